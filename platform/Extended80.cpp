@@ -27,8 +27,7 @@ long double fromExtended80(const std::uint8_t* bytes) {
     const int exponent = int(signExp & 0x7FFF);
     const bool integerBit = (mantissa >> 63) != 0;
 
-    if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  sizeof(long double) >= 10) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10) {
         // The empty value keeps its exact bits so that writing it back gives 0xFF again.
         if (exponent == 0x7FFF && integerBit) {
             long double v;
@@ -55,8 +54,7 @@ long double fromExtended80(const std::uint8_t* bytes) {
 
 Extended80Bytes toExtended80(long double value) {
     Extended80Bytes out{};
-    if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  sizeof(long double) >= 10) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10) {
         std::memcpy(out.data(), &value, 10);
         return out;
     } else {
@@ -91,7 +89,9 @@ bool isEmptyExtended80(const std::uint8_t* bytes) {
     return true;
 }
 
-long double emptyValue() { return fromExtended80(emptyBytes()); }
+long double emptyValue() {
+    return fromExtended80(emptyBytes());
+}
 
 bool isEmptyValue(long double value) {
     const Extended80Bytes b = toExtended80(value);

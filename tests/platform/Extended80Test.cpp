@@ -68,8 +68,8 @@ TEST(Extended80, ArbitraryBytesDecodeAndValidValuesRoundTrip) {
         for (auto& b : raw)
             b = std::uint8_t(rng());
         const long double v = qv::fromExtended80(raw);
-        const bool normal = std::isfinite(v) && v != 0 &&
-                            std::fabs(v) >= std::numeric_limits<long double>::min();
+        const bool normal =
+            std::isfinite(v) && v != 0 && std::fabs(v) >= std::numeric_limits<long double>::min();
         if (normal) {
             EXPECT_EQ(qv::fromExtended80(qv::toExtended80(v)), v);
         }

@@ -8,9 +8,13 @@
 
 namespace qvtest {
 
-QString binDir() { return QStringLiteral(QV_BIN_DIR); }
+QString binDir() {
+    return QStringLiteral(QV_BIN_DIR);
+}
 
-QString programPath(const QString& name) { return binDir() + "/" + name; }
+QString programPath(const QString& name) {
+    return binDir() + "/" + name;
+}
 
 bool hasDisplay() {
     const QByteArray display = qgetenv("DISPLAY");
@@ -52,9 +56,13 @@ E2eApp::E2eApp(const QString& program) : program_(program), env_(displayEnvironm
     process_.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-E2eApp::~E2eApp() { kill(); }
+E2eApp::~E2eApp() {
+    kill();
+}
 
-void E2eApp::setEnv(const QString& name, const QString& value) { env_.insert(name, value); }
+void E2eApp::setEnv(const QString& name, const QString& value) {
+    env_.insert(name, value);
+}
 
 bool E2eApp::start(const QStringList& args) {
     process_.setProcessEnvironment(env_);
@@ -68,13 +76,17 @@ bool E2eApp::waitForExit(int timeoutMs) {
     return process_.waitForFinished(timeoutMs);
 }
 
-bool E2eApp::running() const { return process_.state() != QProcess::NotRunning; }
+bool E2eApp::running() const {
+    return process_.state() != QProcess::NotRunning;
+}
 
 int E2eApp::exitCode() const {
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
-QString E2eApp::output() { return QString::fromUtf8(process_.readAll()); }
+QString E2eApp::output() {
+    return QString::fromUtf8(process_.readAll());
+}
 
 void E2eApp::kill() {
     if (process_.state() != QProcess::NotRunning) {
@@ -148,11 +160,18 @@ bool clickAt(const QString& windowId, int x, int y, int button) {
 bool dragInWindow(const QString& windowId, const QList<QPoint>& path, int button) {
     if (path.isEmpty())
         return false;
-    QStringList args{"mousemove", "--window", windowId, QString::number(path.first().x()),
-                     QString::number(path.first().y()), "mousedown", QString::number(button)};
+    QStringList args{"mousemove",
+                     "--window",
+                     windowId,
+                     QString::number(path.first().x()),
+                     QString::number(path.first().y()),
+                     "mousedown",
+                     QString::number(button)};
     for (const QPoint& p : path.mid(1))
-        args << "mousemove" << "--window" << windowId << QString::number(p.x())
-             << QString::number(p.y()) << "sleep" << "0.03";
+        args << "mousemove"
+             << "--window" << windowId << QString::number(p.x()) << QString::number(p.y())
+             << "sleep"
+             << "0.03";
     args << "mouseup" << QString::number(button);
     return runCommand("xdotool", args, nullptr, 20000) == 0;
 }

@@ -16,10 +16,10 @@ QString programPath(const QString& name);
 
 // True when an X display answers; e2e tests skip (and say so) without one.
 bool hasDisplay();
-#define QV_REQUIRE_DISPLAY()                                                                      \
-    do {                                                                                          \
-        if (!qvtest::hasDisplay())                                                                \
-            GTEST_SKIP() << "no X display; scripts/test starts one";                              \
+#define QV_REQUIRE_DISPLAY()                                                                       \
+    do {                                                                                           \
+        if (!qvtest::hasDisplay())                                                                 \
+            GTEST_SKIP() << "no X display; scripts/test starts one";                               \
     } while (0)
 
 // Runs a command to completion; returns its exit code (-1 when it could not start or timed out).

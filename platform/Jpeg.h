@@ -1,0 +1,30 @@
+#pragma once
+// JPEG through libjpeg. Every library error (damaged, truncated, not a JPEG, out of memory)
+// becomes a JpegError; nothing aborts the process.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <stdexcept>
+
+namespace qv {
+
+class JpegError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Jpeg {
+
+// Decoded pictures are QImage::Format_RGB32 (grey and CMYK files are converted).
+QImage decode(const QByteArray& data);
+QImage decodeFile(const QString& path);
+
+// quality 1..100.
+QByteArray encode(const QImage& image, int quality);
+void encodeFile(const QImage& image, const QString& path, int quality);
+
+// True when the data starts like a JPEG file (SOI marker).
+bool looksLikeJpeg(const QByteArray& data);
+
+} // namespace Jpeg
+} // namespace qv
