@@ -15,6 +15,9 @@ public:
 
 namespace Jpeg {
 
+// Larger pictures are refused before anything is allocated.
+constexpr qint64 maxPixels = 100'000'000;
+
 // Decoded pictures are QImage::Format_RGB32 (grey and CMYK files are converted).
 QImage decode(const QByteArray& data);
 QImage decodeFile(const QString& path);
