@@ -1,0 +1,71 @@
+#pragma once
+// The ARGB painting path of the drawing tool: translucent strokes with caps, joins and dash
+// patterns, hatch fills with a transparent background, cardinal curves and anti-aliased text,
+// on any QPaintDevice (picture, widget, printer).
+//
+// Strokes and fills are aliased unless setAntiAlias(true) is called; text is always smoothed.
+// Coordinates follow the pixel grid: a 1-pixel line at y = 20 covers row 20, and
+// fillRectangle({10, 10, 20, 20}) covers pixels 10..29. Geometry with a coordinate that is not a
+// finite number draws nothing (curves leave out such points); so does a pen whose width is
+// negative or not a number, while widths below 1 draw 1 pixel wide.
+#include "platform/CardinalSpline.h"
+#include "platform/GraphicsObjects.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QRegion>
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+
+namespace qv {
+
+class Graphics {
+public:
+    // Paints on device with a painter of its own, ended with this object.
+    explicit Graphics(QPaintDevice* device);
+    // Paints through an active painter; its state is restored when this object ends.
+    explicit Graphics(QPainter& painter);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    bool isActive() const;
+    void setAntiAlias(bool on) { antiAlias_ = on; }
+    bool antiAlias() const { return antiAlias_; }
+
+    void drawLine(const GPen& pen, const QPointF& from, const QPointF& to);
+    // A rectangle or ellipse with negative width or height is the one the user dragged out:
+    // both are normalised.
+    void drawRectangle(const GPen& pen, const QRectF& rect);
+    void drawEllipse(const GPen& pen, const QRectF& rect);
+    // A smooth curve through every point; fewer than two usable points draw nothing.
+    void drawCurve(const GPen& pen, const std::vector<QPointF>& points,
+                   double tension = defaultCurveTension);
+
+    void fillRectangle(const GBrush& brush, const QRectF& rect);
+    void fillEllipse(const GBrush& brush, const QRectF& rect);
+    // A region is a set of whole pixels and fills exactly those.
+    void fillRegion(const GBrush& brush, const QRegion& region);
+    void fillRegion(const GBrush& brush, const QPainterPath& path);
+
+    // The text's top-left corner at origin, no wrapping.
+    void drawString(const QString& text, const GFont& font, const GBrush& brush,
+                    const QPointF& origin);
+    // Wrapped at word boundaries inside layout, aligned by format and clipped to layout.
+    void drawString(const QString& text, const GFont& font, const GBrush& brush,
+                    const QRectF& layout, const StringFormat& format = {});
+
+private:
+    void stroke(const GPen& pen, const QPainterPath& centre, bool closed);
+    void fill(const QBrush& brush, const QPainterPath& path);
+
+    std::unique_ptr<QPainter> ownPainter_;
+    QPainter* painter_;
+    bool antiAlias_ = false;
+};
+
+} // namespace qv
