@@ -1,0 +1,164 @@
+#include "growthchart/engine/GExClass.h"
+
+#include "growthchart/engine/GExMan.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaProperty>
+
+namespace {
+TGExMessages::Sink& messageSink() {
+    static TGExMessages::Sink sink;
+    return sink;
+}
+
+QHash<QString, const QMetaObject*>& classes() {
+    static QHash<QString, const QMetaObject*> map;
+    return map;
+}
+} // namespace
+
+void TGExMessages::warning(const QString& caption, const QString& text) {
+    if (messageSink()) {
+        messageSink()(caption, text);
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::warning(nullptr, caption, text);
+}
+
+TGExMessages::Sink TGExMessages::setSink(Sink sink) {
+    Sink previous = messageSink();
+    messageSink() = std::move(sink);
+    return previous;
+}
+
+TGExComponent::TGExComponent(QObject* owner) : QObject(owner) {}
+
+bool TGExComponent::bindEvent(const QString& event, const QString& handlerName,
+                              const std::any& handler) {
+    if (!assignEvent(event, handler))
+        return false;
+    eventHandlerNames_[event] = handlerName;
+    return true;
+}
+
+bool TGExComponent::assignEvent(const QString&, const std::any&) {
+    return false;
+}
+
+TGExGenericObject::TGExGenericObject(QObject* owner) : TGExComponent(owner) {}
+
+bool TGExGenericObject::CanBeParent(QObject* parent) const {
+    return qobject_cast<TGExGenericObject*>(parent) != nullptr;
+}
+
+void TGExGenericObject::SetOwner(QObject* owner) {
+    if (!CanBeParent(owner)) {
+        const QString cls = QString::fromLatin1(metaObject()->className());
+        if (!owner)
+            throw EExtentedGraphObject("Nil object could not be parent of " + cls);
+        throw EExtentedGraphObject(QString::fromLatin1(owner->metaObject()->className()) +
+                                   " object could not be parent of " + cls);
+    }
+    setParent(owner);
+}
+
+TGExGenericObject* TGExGenericObject::Root() const {
+    const TGExGenericObject* root = this;
+    while (auto* up = qobject_cast<TGExGenericObject*>(root->parent()))
+        root = up;
+    return const_cast<TGExGenericObject*>(root);
+}
+
+TGExManager* TGExGenericObject::Manager() const {
+    return qobject_cast<TGExManager*>(Root());
+}
+
+QList<TGExGenericObject*> TGExGenericObject::childObjects() const {
+    QList<TGExGenericObject*> list;
+    for (QObject* child : children())
+        if (auto* o = qobject_cast<TGExGenericObject*>(child))
+            list.append(o);
+    return list;
+}
+
+void TGExGenericObject::DataChanged(TGExCustomData* data) {
+    if (OnDataChanged)
+        OnDataChanged(this, data, dceBeforeNotifyChildren, true);
+    for (TGExGenericObject* child : childObjects())
+        child->DataChanged(data);
+    if (OnDataChanged)
+        OnDataChanged(this, data, dceBeforeDoDefault, true);
+    DoDataChanged(data);
+    if (OnDataChanged)
+        OnDataChanged(this, data, dceAfterDoDefault, true);
+}
+
+void TGExGenericObject::PixConvChanged(TGPixConv* conv) {
+    for (TGExGenericObject* child : childObjects())
+        child->PixConvChanged(conv);
+}
+
+void TGExGenericObject::AllLoaded() {
+    resolveComponentProperties();
+    for (TGExGenericObject* child : childObjects())
+        child->AllLoaded();
+}
+
+void TGExGenericObject::resolveComponentProperties() {
+    TGExManager* manager = Manager();
+    if (componentProperties_.isEmpty() || !manager)
+        return;
+    const QMetaObject* meta = metaObject();
+    for (const QString& entry : std::as_const(componentProperties_)) {
+        const int colon = entry.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QString propName = entry.left(colon).trimmed();
+        const QString compName = entry.mid(colon + 1).trimmed();
+        if (propName.isEmpty() || compName.isEmpty())
+            continue;
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            QMetaProperty prop = meta->property(i);
+            if (QString::fromLatin1(prop.name()).compare(propName, Qt::CaseInsensitive) != 0 ||
+                !(prop.metaType().flags() & QMetaType::PointerToQObject))
+                continue;
+            if (!prop.isStored()) {
+                QString path;
+                for (const QObject* o = this; o && o != manager; o = o->parent())
+                    path = path.isEmpty() ? o->objectName() : o->objectName() + "." + path;
+                TGExMessages::warning(
+                    "Information",
+                    "Check for property " + path + "." + QString::fromLatin1(prop.name()) +
+                        " declared with \"stored false\".\n This option was necessary with "
+                        "old graph version for component properties. Now it should be removed.");
+            }
+            if (QObject* target = manager->FindByName(compName))
+                prop.write(this, QVariant::fromValue(target));
+            break;
+        }
+    }
+}
+
+bool TGExGenericObject::assignEvent(const QString& event, const std::any& handler) {
+    if (event == "OnDataChanged")
+        return assignIf(OnDataChanged, handler);
+    return TGExComponent::assignEvent(event, handler);
+}
+
+void TGExClassRegistry::add(const QMetaObject* meta) {
+    classes().insert(QString::fromLatin1(meta->className()), meta);
+}
+
+const QMetaObject* TGExClassRegistry::find(const QString& className) {
+    return classes().value(className, nullptr);
+}
+
+QObject* TGExClassRegistry::create(const QString& className) {
+    const QMetaObject* meta = find(className);
+    if (!meta)
+        return nullptr;
+    QObject* object = meta->newInstance(Q_ARG(QObject*, nullptr));
+    return object;
+}
