@@ -3,6 +3,7 @@
 #include "platform/CapsStroker.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -51,15 +52,19 @@ Graphics::Graphics(QPaintDevice* device)
         ownPainter_->begin(device);
 }
 
-Graphics::Graphics(QPainter& painter) : painter_(&painter) {
-    painter_->save();
+Graphics::Graphics(QPainter& painter) : painter_(&painter), saved_(painter.isActive()) {
+    if (saved_) {
+        painter_->save();
+        // A fresh context: whatever raster mode the caller left behind does not apply here.
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 }
 
 Graphics::~Graphics() {
     if (ownPainter_) {
         if (ownPainter_->isActive())
             ownPainter_->end();
-    } else {
+    } else if (saved_ && painter_->isActive()) {
         painter_->restore();
     }
 }
@@ -86,18 +91,59 @@ void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) 
     const double w = std::max(width, 1.0f);
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const int arcSegments = int(std::clamp(std::ceil(w * scale), 16.0, 256.0));
+    // Devices that tell no size (a picture being recorded) get a generous page instead.
     const QPaintDevice* device = painter_->device();
-    const QRectF visible = fromDevice.mapRect(QRectF(0, 0, device->width(), device->height()));
+    const QRectF deviceRect = device->width() > 0 && device->height() > 0
+                                  ? QRectF(0, 0, device->width(), device->height())
+                                  : QRectF(-1e6, -1e6, 2e6, 2e6);
+    const QRectF visible = fromDevice.mapRect(deviceRect);
     const StrokeOutline outline = strokeOutline(pen, float(w), lines, visible, arcSegments);
 
-    const QBrush brush(colorFromArgb(pen.color()));
-    if ((pen.color() >> 24) == 0xFF) {
-        // Opaque: painting an overlap twice shows nothing, so the costly union is not needed.
+    const int alpha = int(pen.color() >> 24);
+    if (alpha == 0xFF) {
+        // Opaque: painting an overlap twice shows nothing.
+        const QBrush brush(colorFromArgb(pen.color()));
         fill(brush, outline.body);
         fill(brush, outline.caps);
+    } else if (painter_->paintEngine()->type() == QPaintEngine::Raster) {
+        strokeThroughLayer(outline, pen.color());
     } else {
-        fill(brush, outline.united());
+        // Vector targets (printer, PDF, SVG) get one area without overlaps.
+        fill(QBrush(colorFromArgb(pen.color())), outline.united());
     }
+}
+
+// A translucent stroke must cover every pixel once, also where its parts overlap: it is painted
+// opaque into a layer that is then laid on the target with the pen's alpha. Far cheaper than
+// uniting the outline's parts.
+void Graphics::strokeThroughLayer(const StrokeOutline& outline, Argb color) {
+    const QTransform toDevice = painter_->worldTransform();
+    const QPaintDevice* device = painter_->device();
+    const QRectF bounds =
+        toDevice.mapRect(outline.body.boundingRect() | outline.caps.boundingRect());
+    const QRect area = bounds.toAlignedRect().adjusted(-1, -1, 1, 1) &
+                       QRect(0, 0, device->width(), device->height());
+    if (area.isEmpty())
+        return;
+    const qreal ratio = device->devicePixelRatioF();
+    QImage layer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
+        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        const QBrush opaque(colorFromArgb(color | 0xFF000000));
+        layerPainter.fillPath(outline.body, opaque);
+        layerPainter.fillPath(outline.caps, opaque);
+    }
+    painter_->save();
+    painter_->resetTransform();
+    painter_->setOpacity(painter_->opacity() * (color >> 24) / 255.0);
+    painter_->drawImage(area.topLeft(), layer);
+    painter_->restore();
 }
 
 void Graphics::fill(const QBrush& brush, const QPainterPath& path) {

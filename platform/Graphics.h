@@ -23,6 +23,8 @@ class QPaintDevice;
 
 namespace qv {
 
+struct StrokeOutline;
+
 class Graphics {
 public:
     // Paints on device with a painter of its own, ended with this object.
@@ -62,9 +64,11 @@ public:
 private:
     void stroke(const GPen& pen, const QPainterPath& centre, bool closed);
     void fill(const QBrush& brush, const QPainterPath& path);
+    void strokeThroughLayer(const StrokeOutline& outline, Argb color);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_;
+    bool saved_ = false;
     bool antiAlias_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "support/Pixels.h"
 
 #include <QImage>
+#include <QPicture>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -180,26 +181,37 @@ TEST(Graphics, DashPatternsAreInPenWidthsAndDashCapsShapeEveryDash) {
 }
 
 TEST(Graphics, TranslucentStrokeBlendsOnceEvenWhereItOverlapsItself) {
-    // 60 % transparency: alpha 102 of red over white gives (255, 153, 153).
+    // 60 % transparency: alpha 102 of red over white gives (255, 153, 153). Painted straight on
+    // a picture, and recorded for a vector target and played back.
     const QColor blended(255, 153, 153);
-    QImage image = canvas(120, 120);
-    {
-        qv::Graphics g(&image);
-        qv::GPen pen(0x66FF0000, 8);
-        pen.setLineCap(qv::LineCap::Round, qv::LineCap::Round, qv::DashCap::Round);
-        g.drawLine(pen, {10, 10}, {110, 10});
-        // A curve that crosses itself.
-        g.drawCurve(pen, {{10, 40}, {100, 110}, {100, 40}, {10, 110}});
-        qv::GPen dots(0x66FF0000, 10);
-        dots.setLineCap(qv::LineCap::Triangle, qv::LineCap::Triangle, qv::DashCap::Triangle);
-        ASSERT_TRUE(dots.setDashPattern({1.0f, 0.2f}));
-        g.drawLine(dots, {10, 25}, {110, 25});
+    for (bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "direct");
+        QImage image = canvas(120, 120);
+        QPicture picture;
+        QPaintDevice* target = recorded ? static_cast<QPaintDevice*>(&picture) : &image;
+        {
+            qv::Graphics g(target);
+            qv::GPen pen(0x66FF0000, 8);
+            pen.setLineCap(qv::LineCap::Round, qv::LineCap::Round, qv::DashCap::Round);
+            g.drawLine(pen, {10, 10}, {110, 10});
+            // A curve that crosses itself.
+            g.drawCurve(pen, {{10, 40}, {100, 110}, {100, 40}, {10, 110}});
+            qv::GPen dots(0x66FF0000, 10);
+            dots.setLineCap(qv::LineCap::Triangle, qv::LineCap::Triangle, qv::DashCap::Triangle);
+            ASSERT_TRUE(dots.setDashPattern({1.0f, 0.2f}));
+            g.drawLine(dots, {10, 25}, {110, 25});
+        }
+        if (recorded) {
+            QPainter player(&image);
+            picture.play(&player);
+        }
+        EXPECT_TRUE(pixelIs(image, 50, 10, blended, 1));
+        EXPECT_TRUE(pixelIs(image, 10, 10, blended, 1)); // where the round cap overlaps the line
+        EXPECT_TRUE(pixelIs(image, 50, 75, blended, 1)); // the crossing
+        EXPECT_TRUE(pixelIs(image, 26, 25, blended, 1)); // the first triangle dash
+        EXPECT_TRUE(pixelIs(image, 32, 25, white));      // between two dashes
+        EXPECT_TRUE(pixelIs(image, 80, 75, white));
     }
-    EXPECT_TRUE(pixelIs(image, 50, 10, blended, 1));
-    EXPECT_TRUE(pixelIs(image, 10, 10, blended, 1)); // where the round cap overlaps the line
-    EXPECT_TRUE(pixelIs(image, 50, 75, blended, 1)); // the crossing
-    EXPECT_TRUE(pixelIs(image, 26, 25, blended, 1)); // the first triangle dash
-    EXPECT_TRUE(pixelIs(image, 80, 75, white));
 }
 
 TEST(Graphics, HatchFillsShowThePictureBetweenTheLines) {
@@ -480,9 +492,11 @@ TEST(Graphics, PenRefusesBadDashPatterns) {
 }
 
 TEST(Graphics, PaintsThroughABorrowedPainterAndRestoresIt) {
-    QImage image = canvas(40, 40);
+    const QColor red(255, 0, 0);
+    QImage image = canvas(40, 40, red);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::green, 7));
+    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     painter.translate(10, 10);
     {
         qv::Graphics g(painter);
@@ -490,11 +504,12 @@ TEST(Graphics, PaintsThroughABorrowedPainterAndRestoresIt) {
     }
     EXPECT_EQ(painter.pen().width(), 7);
     EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+    EXPECT_EQ(painter.compositionMode(), QPainter::RasterOp_NotSourceXorDestination);
     painter.end();
     EXPECT_TRUE(pixelIs(image, 10, 10, black));
     EXPECT_TRUE(pixelIs(image, 14, 14, black));
-    EXPECT_TRUE(pixelIs(image, 15, 15, white));
-    EXPECT_TRUE(pixelIs(image, 9, 9, white));
+    EXPECT_TRUE(pixelIs(image, 15, 15, red));
+    EXPECT_TRUE(pixelIs(image, 9, 9, red));
 }
 
 } // namespace
