@@ -219,7 +219,7 @@ TEST(Graphics, HatchFillsShowThePictureBetweenTheLines) {
     const QRect area(8, 8, 32, 24);
     using H = qv::HatchStyle;
     for (H style : {H::Horizontal, H::Vertical, H::ForwardDiagonal, H::BackwardDiagonal, H::Cross,
-                    H::DiagonalCross}) {
+                    H::DiagonalCross, H::LargeCheckerBoard}) {
         SCOPED_TRACE(int(style));
         QImage image = canvas(48, 40, picture);
         {
