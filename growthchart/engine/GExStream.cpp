@@ -67,7 +67,7 @@ QJsonObject writeProperties(const QObject* object, const QObject* defaults) {
             const QObject* target = value.value<QObject*>();
             if (!target)
                 continue;
-            if (target->parent() == object) {
+            if (target->parent() == object && !qobject_cast<const TGExComponent*>(target)) {
                 const QJsonObject nested =
                     writeProperties(target, defaults ? fallback.value<QObject*>() : nullptr);
                 if (!nested.isEmpty())
@@ -223,9 +223,10 @@ private:
             QString name = f.name;
             QObject* target = nullptr;
             if (manager) {
-                const int at = name.indexOf(manager->objectName());
-                if (!manager->objectName().isEmpty() && at >= 0)
-                    name = name.mid(at + manager->objectName().size() + 1);
+                // "Page.Panel.Text" names a path below the manager.
+                const QString prefix = manager->objectName() + ".";
+                if (!manager->objectName().isEmpty() && name.startsWith(prefix))
+                    name = name.mid(prefix.size());
                 QObject* owner = manager;
                 for (const QString& part : name.split('.')) {
                     target = owner == manager ? manager->FindByName(part)
