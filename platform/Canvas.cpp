@@ -1,0 +1,438 @@
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QTransform>
+#include <algorithm>
+#include <cstdint>
+
+namespace qv {
+
+namespace {
+
+// Figures are confined to this range before they reach Qt, whose rasteriser works in fixed
+// point; nothing on a real device lies this far out.
+constexpr std::int64_t drawLimit = std::int64_t(1) << 24;
+
+int fit(std::int64_t v) {
+    return int(std::clamp(v, -drawLimit, drawLimit));
+}
+
+QPoint fit(const QPoint& p) {
+    return QPoint(fit(p.x()), fit(p.y()));
+}
+
+// The pixels of a box given by two corners in any order; empty when it has no area.
+QRect boxOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const int left = fit(std::min(x1, x2));
+    const int right = fit(std::max(x1, x2));
+    const int top = fit(std::min(y1, y2));
+    const int bottom = fit(std::max(y1, y2));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect boundsOf(const QVector<QPoint>& points, int margin) {
+    if (points.isEmpty())
+        return {};
+    int left = points.front().x();
+    int right = left;
+    int top = points.front().y();
+    int bottom = top;
+    for (const QPoint& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
+}
+
+QVector<QPoint> fitted(const QVector<QPoint>& points) {
+    QVector<QPoint> result;
+    result.reserve(points.size());
+    for (const QPoint& p : points)
+        result << fit(p);
+    return result;
+}
+
+bool xorCapable(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Greedy word wrap at blanks; a word wider than the line stays whole.
+QStringList wrapped(const QString& paragraph, int width, const QFontMetrics& metrics) {
+    QStringList lines;
+    QString line;
+    bool started = false;
+    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+        if (!started) {
+            line = word;
+            started = true;
+            continue;
+        }
+        const QString candidate = line + QLatin1Char(' ') + word;
+        if (metrics.horizontalAdvance(candidate) <= width) {
+            line = candidate;
+            continue;
+        }
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+        line = word;
+        started = !word.isEmpty();
+    }
+    lines << line;
+    return lines;
+}
+
+} // namespace
+
+Canvas::Canvas(QPaintDevice* device) {
+    if (device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull())
+        return;
+    if (device)
+        ownPainter_ = std::make_unique<QPainter>(device);
+    if (ownPainter_ && ownPainter_->isActive())
+        painter_ = ownPainter_.get();
+    begin();
+}
+
+Canvas::Canvas(Bitmap& bitmap) : Canvas(bitmap.isNull() ? nullptr : &bitmap.image()) {}
+
+Canvas::Canvas(QPainter& painter) {
+    if (!painter.isActive())
+        return;
+    painter_ = &painter;
+    painter_->save();
+    begin();
+}
+
+Canvas::~Canvas() {
+    if (painter_ && !ownPainter_)
+        painter_->restore();
+}
+
+void Canvas::begin() {
+    if (!painter_)
+        return;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setBrushOrigin(0, 0);
+    QPaintDevice* device = painter_->device();
+    if (device && device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        if (xorCapable(image->format()))
+            xorTarget_ = image;
+    }
+}
+
+bool Canvas::isActive() const {
+    return painter_ && painter_->isActive();
+}
+
+QSize Canvas::size() const {
+    if (!isActive())
+        return {};
+    const QPaintDevice* device = painter_->device();
+    return QSize(device->width(), device->height());
+}
+
+int Canvas::pixelsPerInch() const {
+    if (!isActive() || painter_->device()->devType() == QInternal::Image)
+        return Bitmap::pixelsPerInch;
+    return painter_->device()->logicalDpiY();
+}
+
+QFont Canvas::qFont() const {
+    return font_.toQFont(pixelsPerInch());
+}
+
+void Canvas::paintFigure(const QRect& bounds, bool filled,
+                         const std::function<void(QPainter&)>& figure) {
+    if (!isActive())
+        return;
+    const auto run = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (filled && brush_.isHatch() && backgroundMode_ == BackgroundMode::Opaque) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(backgroundColor_);
+            figure(painter);
+        }
+        painter.setPen(pen_.toQPen());
+        painter.setBrush(filled ? brush_.toQBrush() : QBrush(Qt::NoBrush));
+        figure(painter);
+    };
+    if (pen_.mode == PenMode::Copy)
+        run(*painter_);
+    else
+        xorLayer(bounds, run);
+}
+
+void Canvas::xorLayer(const QRect& bounds, const std::function<void(QPainter&)>& figure) {
+    if (!xorTarget_)
+        return;
+    const QTransform transform = painter_->transform();
+    QRect area = transform.mapRect(QRectF(bounds)).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                 xorTarget_->rect();
+    QRegion clip;
+    if (painter_->hasClipping()) {
+        clip = transform.map(painter_->clipRegion());
+        area &= clip.boundingRect();
+    }
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        if (painter_->hasClipping())
+            painter.setClipRegion(clip.translated(-area.topLeft()));
+        painter.setTransform(transform * QTransform::fromTranslate(-area.x(), -area.y()));
+        figure(painter);
+    }
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        // The target's painter draws into these very bytes; a non-const scan line could detach
+        // the image from it.
+        auto* target =
+            reinterpret_cast<QRgb*>(const_cast<uchar*>(xorTarget_->constScanLine(area.y() + y))) +
+            area.x();
+        for (int x = 0; x < area.width(); ++x)
+            if (qAlpha(source[x]) != 0)
+                target[x] = (~(source[x] ^ target[x]) & RGB_MASK) | (target[x] & ~RGB_MASK);
+    }
+}
+
+void Canvas::boxFigure(const QRect& box, bool filled,
+                       const std::function<void(QPainter&, const QRectF&)>& shape) {
+    if (box.isEmpty())
+        return;
+    const int width = pen_.effectiveWidth();
+    // The outline runs along the box's last pixels; an inside-frame pen is pulled in so that
+    // its whole width stays in the box.
+    QRectF outline(box.x(), box.y(), box.width() - 1, box.height() - 1);
+    if (pen_.insideFrame && width > 1 && pen_.style != PenStyle::Clear)
+        outline = QRectF(box.x() + width / 2.0, box.y() + width / 2.0,
+                         std::max(0, box.width() - width), std::max(0, box.height() - width));
+    paintFigure(box.adjusted(-width, -width, width, width), filled,
+                [&](QPainter& painter) { shape(painter, outline); });
+}
+
+void Canvas::lineTo(int x, int y) {
+    const QPoint from = fit(penPos_);
+    const QPoint to = fit(QPoint(x, y));
+    penPos_ = QPoint(x, y);
+    paintFigure(boundsOf({from, to}, pen_.effectiveWidth()), false,
+                [&](QPainter& painter) { painter.drawLine(from, to); });
+}
+
+void Canvas::polyline(const QVector<QPoint>& points) {
+    if (points.size() < 2)
+        return;
+    const QVector<QPoint> safe = fitted(points);
+    paintFigure(boundsOf(safe, pen_.effectiveWidth()), false,
+                [&](QPainter& painter) { painter.drawPolyline(safe.constData(), safe.size()); });
+}
+
+void Canvas::polygon(const QVector<QPoint>& points, FillRule rule) {
+    if (points.size() < 2)
+        return;
+    const QVector<QPoint> safe = fitted(points);
+    const Qt::FillRule qtRule = rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    paintFigure(boundsOf(safe, pen_.effectiveWidth()), true, [&](QPainter& painter) {
+        painter.drawPolygon(safe.constData(), safe.size(), qtRule);
+    });
+}
+
+void Canvas::rectangle(int x1, int y1, int x2, int y2) {
+    boxFigure(boxOf(x1, y1, x2, y2), true,
+              [](QPainter& painter, const QRectF& outline) { painter.drawRect(outline); });
+}
+
+void Canvas::rectangle(const QRect& rect) {
+    if (!rect.isEmpty())
+        rectangle(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
+}
+
+void Canvas::roundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    const double rx = std::abs(double(cornerWidth)) / 2;
+    const double ry = std::abs(double(cornerHeight)) / 2;
+    boxFigure(boxOf(x1, y1, x2, y2), true, [&](QPainter& painter, const QRectF& outline) {
+        painter.drawRoundedRect(outline, std::min(rx, outline.width() / 2),
+                                std::min(ry, outline.height() / 2));
+    });
+}
+
+void Canvas::ellipse(int x1, int y1, int x2, int y2) {
+    boxFigure(boxOf(x1, y1, x2, y2), true,
+              [](QPainter& painter, const QRectF& outline) { painter.drawEllipse(outline); });
+}
+
+void Canvas::ellipse(const QRect& rect) {
+    if (!rect.isEmpty())
+        ellipse(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
+}
+
+void Canvas::fillRect(const QRect& rect) {
+    if (rect.isEmpty())
+        return;
+    const QRect box = boxOf(rect.x(), rect.y(), std::int64_t(rect.x()) + rect.width(),
+                            std::int64_t(rect.y()) + rect.height());
+    const Pen kept = pen_;
+    pen_.style = PenStyle::Clear;
+    paintFigure(box, true, [&](QPainter& painter) { painter.drawRect(box); });
+    pen_ = kept;
+}
+
+void Canvas::fillRegion(const Region& region) {
+    if (region.isEmpty())
+        return;
+    const Pen kept = pen_;
+    pen_.style = PenStyle::Clear;
+    paintFigure(region.boundingBox(), true, [&](QPainter& painter) {
+        for (const QRect& rect : region.toQRegion())
+            painter.drawRect(rect);
+    });
+    pen_ = kept;
+}
+
+void Canvas::frameRegion(const Region& region, int width, int height) {
+    if (width < 1 || height < 1)
+        return;
+    // The frame is what a copy of the region moved by the thickness in each of the four
+    // directions no longer covers.
+    QRegion inner = region.toQRegion();
+    for (const QPoint& shift :
+         {QPoint(width, 0), QPoint(-width, 0), QPoint(0, height), QPoint(0, -height)})
+        inner &= region.toQRegion().translated(shift);
+    fillRegion(Region(region.toQRegion().subtracted(inner)));
+}
+
+void Canvas::drawTextLine(const QString& text, int x, int y, const QFontMetrics& metrics) {
+    if (backgroundMode_ == BackgroundMode::Opaque)
+        painter_->fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                           backgroundColor_);
+    painter_->drawText(x, y + metrics.ascent(), text);
+}
+
+void Canvas::textOut(int x, int y, const QString& text) {
+    if (!isActive() || text.isEmpty())
+        return;
+    const QFont font = qFont();
+    const QFontMetrics metrics(font, painter_->device());
+    painter_->save();
+    painter_->setRenderHint(QPainter::TextAntialiasing, font_.antialias);
+    painter_->setFont(font);
+    painter_->setPen(font_.color);
+    painter_->translate(fit(x), fit(y));
+    if (font_.orientation != 0)
+        painter_->rotate(-font_.orientation / 10.0);
+    drawTextLine(text, 0, 0, metrics);
+    painter_->restore();
+}
+
+QSize Canvas::textExtent(const QString& text) const {
+    const QFontMetrics metrics(qFont(), isActive() ? painter_->device() : nullptr);
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+int Canvas::drawText(QRect& rect, const QString& text, unsigned flags) {
+    const QFont font = qFont();
+    const QFontMetrics metrics(font, isActive() ? painter_->device() : nullptr);
+    const int lineHeight = metrics.height();
+
+    QStringList lines;
+    if (flags & TextSingleLine) {
+        QString line = text;
+        line.replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QStringLiteral(" "));
+        lines << line;
+    } else {
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        for (const QString& paragraph : text.split(lineEnd)) {
+            if (flags & TextWordBreak)
+                lines << wrapped(paragraph, rect.width(), metrics);
+            else
+                lines << paragraph;
+        }
+    }
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int total =
+        int(std::min<std::int64_t>(std::int64_t(lines.size()) * lineHeight, drawLimit));
+
+    if (flags & TextCalcRect) {
+        rect.setWidth(widest);
+        rect.setHeight(total);
+        return total;
+    }
+    if (!isActive() || rect.width() < 0 || rect.height() < 0)
+        return total;
+
+    int y = rect.y();
+    if (flags & TextSingleLine) {
+        if (flags & TextVCenter)
+            y = rect.y() + (rect.height() - lineHeight) / 2;
+        else if (flags & TextBottom)
+            y = rect.y() + rect.height() - lineHeight;
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::TextAntialiasing, font_.antialias);
+    painter_->setFont(font);
+    painter_->setPen(font_.color);
+    if (!(flags & TextNoClip))
+        painter_->setClipRect(rect, Qt::IntersectClip);
+    for (const QString& line : lines) {
+        const int width = metrics.horizontalAdvance(line);
+        int x = rect.x();
+        if (flags & TextCenter)
+            x = rect.x() + (rect.width() - width) / 2;
+        else if (flags & TextRight)
+            x = rect.x() + rect.width() - width;
+        drawTextLine(line, x, y, metrics);
+        y += lineHeight;
+    }
+    painter_->restore();
+    return total;
+}
+
+void Canvas::draw(int x, int y, const Bitmap& bitmap) {
+    if (!isActive() || bitmap.isNull())
+        return;
+    painter_->drawImage(fit(QPoint(x, y)), bitmap.drawnImage());
+}
+
+void Canvas::stretchDraw(const QRect& dest, const Bitmap& bitmap) {
+    if (!isActive() || bitmap.isNull() || dest.isEmpty())
+        return;
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->drawImage(dest, bitmap.drawnImage());
+    painter_->restore();
+}
+
+void Canvas::copyRect(const QRect& dest, const Bitmap& source, const QRect& sourceRect) {
+    if (!isActive() || dest.isEmpty() || (sourceRect & source.image().rect()).isEmpty())
+        return;
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(dest, source.image(), sourceRect);
+    painter_->restore();
+}
+
+void Canvas::setClipRegion(const Region& region) {
+    if (isActive())
+        painter_->setClipRegion(region.toQRegion());
+}
+
+void Canvas::clearClipRegion() {
+    if (isActive())
+        painter_->setClipping(false);
+}
+
+} // namespace qv

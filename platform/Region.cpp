@@ -1,0 +1,249 @@
+#include "platform/Region.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+constexpr int limit = Region::coordinateLimit;
+
+// The box of two corners, normalised and confined to the coordinate range; empty when it has
+// no area. 64-bit arithmetic keeps huge corners from overflowing.
+QRect boxOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const auto clampCoord = [](std::int64_t v) {
+        return std::clamp<std::int64_t>(v, -limit - 1, limit + 1);
+    };
+    const std::int64_t left = clampCoord(std::min(x1, x2));
+    const std::int64_t right = clampCoord(std::max(x1, x2));
+    const std::int64_t top = clampCoord(std::min(y1, y2));
+    const std::int64_t bottom = clampCoord(std::max(y1, y2));
+    if (left == right || top == bottom)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+// Sutherland-Hodgman against the limit box. Clipping a polygon against a convex box keeps the
+// winding number of every point inside the box, so both fill rules stay correct.
+QPolygonF clipToLimit(const QPolygonF& polygon) {
+    const double lo = -limit - 1;
+    const double hi = limit + 1;
+    QPolygonF current = polygon;
+    for (int edge = 0; edge < 4 && !current.isEmpty(); ++edge) {
+        const auto inside = [&](const QPointF& p) {
+            switch (edge) {
+            case 0:
+                return p.x() >= lo;
+            case 1:
+                return p.x() <= hi;
+            case 2:
+                return p.y() >= lo;
+            default:
+                return p.y() <= hi;
+            }
+        };
+        const auto cut = [&](const QPointF& a, const QPointF& b) {
+            const bool vertical = edge < 2;
+            const double bound = (edge % 2 == 0) ? lo : hi;
+            const double t =
+                vertical ? (bound - a.x()) / (b.x() - a.x()) : (bound - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        QPolygonF next;
+        for (qsizetype i = 0; i < current.size(); ++i) {
+            const QPointF& a = current[i];
+            const QPointF& b = current[(i + 1) % current.size()];
+            if (inside(a)) {
+                next << a;
+                if (!inside(b))
+                    next << cut(a, b);
+            } else if (inside(b)) {
+                next << cut(a, b);
+            }
+        }
+        current = next;
+    }
+    return current;
+}
+
+std::int64_t ceilDiv(std::int64_t num, std::int64_t den) {
+    // den > 0
+    return num >= 0 ? (num + den - 1) / den : -((-num) / den);
+}
+
+// Scan conversion with the pixel rule of Qt's polygon regions (a pixel belongs when its
+// integer corner point lies inside; left and top edges inside, right and bottom outside), but
+// with an active edge list and one band per run of equal rows: Qt's own builder grows with the
+// square of the height, which a tall outline from a document would turn into seconds.
+QRegion scanPolygon(const QPolygon& polygon, bool winding) {
+    struct Edge {
+        std::int64_t x, y, dx, dy; // upper end and extent, dy > 0
+        int dir;
+    };
+    std::vector<Edge> edges;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPoint a = polygon[i];
+        const QPoint b = polygon[(i + 1) % polygon.size()];
+        if (a.y() == b.y())
+            continue;
+        const bool down = a.y() < b.y();
+        const QPoint top = down ? a : b;
+        const QPoint bottom = down ? b : a;
+        edges.push_back(
+            {top.x(), top.y(), bottom.x() - top.x(), bottom.y() - top.y(), down ? 1 : -1});
+    }
+    if (edges.empty())
+        return {};
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y < r.y; });
+    std::int64_t lastRow = edges.front().y;
+    for (const Edge& e : edges)
+        lastRow = std::max(lastRow, e.y + e.dy);
+
+    std::vector<QRect> rects;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<std::int64_t, int>> crossings;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>> previous;
+    std::size_t bandStart = 0;
+    std::size_t next = 0;
+    for (std::int64_t y = edges.front().y; y < lastRow; ++y) {
+        while (next < edges.size() && edges[next].y <= y)
+            active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->y + e->dy <= y; });
+        crossings.clear();
+        for (const Edge* e : active)
+            crossings.emplace_back(ceilDiv(e->x * e->dy + (y - e->y) * e->dx, e->dy), e->dir);
+        std::sort(crossings.begin(), crossings.end());
+        spans.clear();
+        int count = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            count += winding ? crossings[i].second : 1;
+            const bool inside = winding ? count != 0 : (count % 2) != 0;
+            const int from = int(crossings[i].first);
+            const int to = int(crossings[i + 1].first);
+            if (!inside || to <= from)
+                continue;
+            if (!spans.empty() && from <= spans.back().second)
+                spans.back().second = std::max(spans.back().second, to);
+            else
+                spans.emplace_back(from, to);
+        }
+        const bool extendsBand = !spans.empty() && spans == previous && bandStart < rects.size() &&
+                                 rects[bandStart].y() + rects[bandStart].height() == y;
+        if (extendsBand) {
+            for (std::size_t i = bandStart; i < rects.size(); ++i)
+                rects[i].setHeight(rects[i].height() + 1);
+        } else if (!spans.empty()) {
+            bandStart = rects.size();
+            for (const auto& [from, to] : spans)
+                rects.emplace_back(from, int(y), to - from, 1);
+        }
+        previous.swap(spans);
+    }
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+QRegion regionOfPolygon(const QPolygonF& polygon, Qt::FillRule rule) {
+    const QPolygonF clipped = clipToLimit(polygon);
+    if (clipped.size() < 3)
+        return {};
+    return scanPolygon(clipped.toPolygon(), rule == Qt::WindingFill);
+}
+
+QRegion regionOfPath(const QPainterPath& path) {
+    QRegion result;
+    for (const QPolygonF& polygon : path.toSubpathPolygons())
+        result += regionOfPolygon(polygon, Qt::OddEvenFill);
+    return result;
+}
+
+} // namespace
+
+Region Region::fromRect(int x1, int y1, int x2, int y2) {
+    const QRect box = boxOf(x1, y1, x2, y2);
+    return box.isEmpty() ? Region() : Region(QRegion(box));
+}
+
+Region Region::fromRect(const QRect& rect) {
+    if (rect.isEmpty())
+        return {};
+    return fromRect(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
+}
+
+Region Region::fromEllipse(int x1, int y1, int x2, int y2) {
+    const QRect box = boxOf(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return {};
+    QPainterPath path;
+    path.addEllipse(QRectF(double(x1 < x2 ? x1 : x2), double(y1 < y2 ? y1 : y2),
+                           std::abs(double(x2) - double(x1)), std::abs(double(y2) - double(y1))));
+    return Region(regionOfPath(path));
+}
+
+Region Region::fromRoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    const double left = std::min(double(x1), double(x2));
+    const double top = std::min(double(y1), double(y2));
+    const double width = std::abs(double(x2) - double(x1));
+    const double height = std::abs(double(y2) - double(y1));
+    if (width == 0 || height == 0)
+        return {};
+    const double rx = std::clamp(std::abs(double(cornerWidth)) / 2, 0.0, width / 2);
+    const double ry = std::clamp(std::abs(double(cornerHeight)) / 2, 0.0, height / 2);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(left, top, width, height), rx, ry);
+    return Region(regionOfPath(path));
+}
+
+Region Region::fromPolygon(const QVector<QPoint>& points, FillRule rule) {
+    if (points.size() < 3)
+        return {};
+    QPolygonF polygon;
+    polygon.reserve(points.size());
+    for (const QPoint& p : points)
+        polygon << QPointF(p);
+    return Region(
+        regionOfPolygon(polygon, rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill));
+}
+
+Region Region::combine(const Region& a, const Region& b, RegionCombine mode) {
+    switch (mode) {
+    case RegionCombine::And:
+        return Region(a.region_.intersected(b.region_));
+    case RegionCombine::Or:
+        return Region(a.region_.united(b.region_));
+    case RegionCombine::Xor:
+        return Region(a.region_.xored(b.region_));
+    case RegionCombine::Diff:
+        break;
+    }
+    return Region(a.region_.subtracted(b.region_));
+}
+
+void Region::offset(int dx, int dy) {
+    if (region_.isEmpty())
+        return;
+    // Keep the moved region inside the coordinate range instead of letting it overflow.
+    const QRect box = region_.boundingRect();
+    const auto fit = [](int delta, int low, int high) {
+        const std::int64_t minDelta = -std::int64_t(limit) - 1 - low;
+        const std::int64_t maxDelta = std::int64_t(limit) + 1 - high;
+        return int(std::clamp<std::int64_t>(delta, std::min(minDelta, maxDelta), maxDelta));
+    };
+    region_.translate(fit(dx, box.left(), box.right() + 1), fit(dy, box.top(), box.bottom() + 1));
+}
+
+bool Region::intersectsRect(int x1, int y1, int x2, int y2) const {
+    const QRect box = boxOf(x1, y1, x2, y2);
+    return !box.isEmpty() && region_.intersects(box);
+}
+
+} // namespace qv

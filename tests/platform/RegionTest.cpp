@@ -1,0 +1,181 @@
+#include "platform/Region.h"
+
+#include <QPolygon>
+#include <climits>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using qv::FillRule;
+using qv::Region;
+using qv::RegionCombine;
+
+// A five-pointed star drawn in one stroke: its centre pentagon is wound twice.
+QVector<QPoint> star() {
+    QVector<QPoint> points;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
+        points << QPoint(int(std::lround(50 + 40 * std::cos(angle))),
+                         int(std::lround(50 + 40 * std::sin(angle))));
+    }
+    return points;
+}
+
+TEST(Region, StarCentreIsInsideOnlyWithTheWindingRule) {
+    const Region winding = Region::fromPolygon(star(), FillRule::Winding);
+    const Region alternate = Region::fromPolygon(star(), FillRule::Alternate);
+    EXPECT_TRUE(winding.contains(50, 50));
+    EXPECT_FALSE(alternate.contains(50, 50));
+    // The tips are wound once and belong to both.
+    EXPECT_TRUE(winding.contains(50, 15));
+    EXPECT_TRUE(alternate.contains(50, 15));
+    EXPECT_FALSE(winding.contains(5, 5));
+    EXPECT_EQ(winding.boundingBox(), alternate.boundingBox());
+}
+
+TEST(Region, PolygonsCoverTheSamePixelsAsQtPolygonRegions) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-20, 60);
+    for (int round = 0; round < 200; ++round) {
+        QVector<QPoint> points;
+        for (int i = 0; i < 3 + round % 9; ++i)
+            points << QPoint(coordinate(random), coordinate(random));
+        for (FillRule rule : {FillRule::Winding, FillRule::Alternate}) {
+            const QRegion expected(QPolygon(points),
+                                   rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+            EXPECT_TRUE(Region::fromPolygon(points, rule) == Region(expected))
+                << "round " << round << " rule " << int(rule);
+        }
+    }
+}
+
+TEST(Region, RectangleCoversItsBoxWithoutRightAndBottomEdge) {
+    const Region forward = Region::fromRect(10, 20, 30, 25);
+    EXPECT_EQ(forward, Region::fromRect(30, 25, 10, 20));
+    EXPECT_EQ(forward, Region::fromRect(QRect(10, 20, 20, 5)));
+    EXPECT_EQ(forward.boundingBox(), QRect(10, 20, 20, 5));
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (const Case& c : {Case{10, 20, true}, Case{29, 24, true}, Case{30, 24, false},
+                          Case{29, 25, false}, Case{9, 20, false}, Case{10, 19, false}})
+        EXPECT_EQ(forward.contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+TEST(Region, EllipseAndRoundRectangleLeaveTheCornersOut) {
+    const Region ellipse = Region::fromEllipse(0, 0, 40, 20);
+    EXPECT_TRUE(ellipse.contains(20, 10));
+    EXPECT_TRUE(ellipse.contains(1, 10));
+    EXPECT_FALSE(ellipse.contains(1, 1));
+    EXPECT_FALSE(ellipse.contains(40, 10));
+    EXPECT_TRUE(QRect(0, 0, 40, 20).contains(ellipse.boundingBox()));
+    EXPECT_EQ(ellipse, Region(QRegion(QRect(0, 0, 40, 20), QRegion::Ellipse)));
+
+    const Region round = Region::fromRoundRect(0, 0, 40, 40, 20, 20);
+    EXPECT_TRUE(round.contains(20, 1));
+    EXPECT_TRUE(round.contains(1, 20));
+    EXPECT_TRUE(round.contains(38, 38 - 10));
+    EXPECT_FALSE(round.contains(1, 1));
+    EXPECT_FALSE(round.contains(38, 38));
+}
+
+TEST(Region, CombineModes) {
+    const Region a = Region::fromRect(0, 0, 20, 20);
+    const Region b = Region::fromRect(10, 10, 30, 30);
+    struct Case {
+        RegionCombine mode;
+        bool onlyA, both, onlyB;
+    };
+    for (const Case& c :
+         {Case{RegionCombine::And, false, true, false}, Case{RegionCombine::Or, true, true, true},
+          Case{RegionCombine::Xor, true, false, true},
+          Case{RegionCombine::Diff, true, false, false}}) {
+        const Region r = Region::combine(a, b, c.mode);
+        EXPECT_EQ(r.contains(5, 5), c.onlyA) << int(c.mode);
+        EXPECT_EQ(r.contains(15, 15), c.both) << int(c.mode);
+        EXPECT_EQ(r.contains(25, 25), c.onlyB) << int(c.mode);
+        EXPECT_FALSE(r.contains(25, 5)) << int(c.mode);
+    }
+    EXPECT_EQ(Region::combine(a, b, RegionCombine::And).boundingBox(), QRect(10, 10, 10, 10));
+}
+
+TEST(Region, RectangleInRegionMeansAnyPixelOfTheRectangle) {
+    const Region region = Region::fromRect(10, 10, 20, 20);
+    struct Case {
+        int x1, y1, x2, y2;
+        bool touches;
+    };
+    for (const Case& c : {Case{0, 0, 11, 11, true},     // shares the corner pixel (10, 10)
+                          Case{0, 0, 10, 10, false},    // ends just before it
+                          Case{19, 19, 30, 30, true},   // shares (19, 19)
+                          Case{20, 20, 30, 30, false},  // starts on the excluded edge
+                          Case{12, 12, 14, 14, true},   // wholly inside
+                          Case{0, 0, 40, 40, true},     // encloses it
+                          Case{30, 30, 0, 0, true},     // corners in any order
+                          Case{12, 12, 12, 18, false}}) // no area
+        EXPECT_EQ(region.intersectsRect(c.x1, c.y1, c.x2, c.y2), c.touches)
+            << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    // A hollow shape: a square probe in the hole misses, one on the band hits.
+    const Region band = Region::combine(Region::fromRect(0, 0, 100, 100),
+                                        Region::fromRect(10, 10, 90, 90), RegionCombine::Diff);
+    EXPECT_FALSE(band.intersectsRect(47, 47, 53, 53));
+    EXPECT_TRUE(band.intersectsRect(5, 47, 11, 53));
+}
+
+TEST(Region, OffsetMovesEveryPixel) {
+    Region region = Region::fromPolygon(star(), FillRule::Winding);
+    const QRect box = region.boundingBox();
+    region.offset(7, -3);
+    EXPECT_EQ(region.boundingBox(), box.translated(7, -3));
+    EXPECT_TRUE(region.contains(57, 12));
+    EXPECT_FALSE(region.contains(50, 15));
+    Region empty;
+    empty.offset(5, 5);
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(Region, DegenerateOutlinesGiveTheEmptyRegionAtTheOrigin) {
+    const QVector<QVector<QPoint>> outlines = {
+        {}, {{5, 5}}, {{5, 5}, {10, 10}}, {{0, 0}, {10, 10}, {20, 20}, {5, 5}}};
+    for (const auto& outline : outlines) {
+        for (FillRule rule : {FillRule::Winding, FillRule::Alternate}) {
+            const Region region = Region::fromPolygon(outline, rule);
+            EXPECT_TRUE(region.isEmpty()) << outline.size();
+            EXPECT_EQ(region.boundingBox(), QRect());
+            EXPECT_FALSE(region.contains(5, 5));
+        }
+    }
+    EXPECT_TRUE(Region::fromRect(5, 5, 5, 50).isEmpty());
+    EXPECT_TRUE(Region::fromRect(QRect(5, 5, -10, 10)).isEmpty());
+    EXPECT_TRUE(Region::fromEllipse(5, 5, 50, 5).isEmpty());
+    EXPECT_TRUE(Region::fromRoundRect(5, 5, 5, 5, 10, 10).isEmpty());
+}
+
+TEST(Region, HugeCoordinatesStayCorrectNearTheOrigin) {
+    const Region rect = Region::fromRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_TRUE(rect.contains(0, 0));
+    EXPECT_TRUE(rect.contains(-30000, 30000));
+
+    // A huge triangle with one edge along the diagonal through the origin: points near the
+    // origin are still decided by the true edge.
+    const Region triangle = Region::fromPolygon(
+        {{-1000000000, -1000000000}, {1000000000, 1000000000}, {1000000000, -1000000000}},
+        FillRule::Alternate);
+    EXPECT_TRUE(triangle.contains(10, 0));
+    EXPECT_FALSE(triangle.contains(0, 10));
+
+    const Region ellipse = Region::fromEllipse(-1000000000, -1000000000, 1000000000, 1000000000);
+    EXPECT_TRUE(ellipse.contains(0, 0));
+
+    Region moved = Region::fromRect(0, 0, 10, 10);
+    moved.offset(INT_MAX, INT_MAX);
+    EXPECT_FALSE(moved.isEmpty());
+    EXPECT_EQ(moved.boundingBox().size(), QSize(10, 10));
+    EXPECT_LE(moved.boundingBox().right(), Region::coordinateLimit + 1);
+    EXPECT_FALSE(Region::fromRect(0, 0, 10, 10).intersectsRect(INT_MIN, INT_MIN, -1, -1));
+}
+
+} // namespace
