@@ -20,7 +20,7 @@ void setError(QString* error, const QString& text) {
 
 // "http://x", "mailto:y": a scheme of two letters or more, so that "C:\x" stays a path.
 bool looksLikeAddress(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text, QUrl::TolerantMode);
     return url.isValid() && url.scheme().size() >= 2 && text.startsWith(url.scheme() + ':');
 }
 
@@ -141,8 +141,10 @@ bool openWithDefaultProgram(const QString& pathOrAddress, QString* error) {
         return false;
     }
     QString argument = pathOrAddress;
-    QUrl url(pathOrAddress, QUrl::StrictMode);
-    if (!looksLikeAddress(pathOrAddress) || url.isLocalFile()) {
+    QUrl url(pathOrAddress, QUrl::TolerantMode);
+    // A file of that name wins over an address-like reading ("a:b.txt").
+    const bool isAddress = looksLikeAddress(pathOrAddress) && !QFileInfo::exists(pathOrAddress);
+    if (!isAddress || url.isLocalFile()) {
         const QFileInfo info(url.isLocalFile() ? url.toLocalFile() : pathOrAddress);
         if (!info.exists()) {
             setError(error, QStringLiteral("Filen finns inte: ") + info.filePath());

@@ -84,6 +84,42 @@ TEST(Shell, MissingProgramsAndFilesAreErrorsNotLaunches) {
     }
 }
 
+// The desktop's opener is replaced by a script that records its arguments.
+TEST(Shell, OpensFilesByAbsolutePathAndAddressesAsTheyAre) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("opened");
+    QFile opener(dir.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> \"" + log.toUtf8() + "\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8() + ":" + savedPath);
+
+    const QString oddName = dir.filePath("-ritman $(id) ; x.pdf");
+    QFile odd(oddName);
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.close();
+    const QString address = "https://exempel.se/a b?x=1&y=$(id)";
+    QString error;
+    const QString relative = QDir::current().relativeFilePath(oddName);
+    EXPECT_TRUE(qv::Shell::openWithDefaultProgram(relative, &error)) << error.toStdString();
+    EXPECT_TRUE(qv::Shell::openWithDefaultProgram(address, &error)) << error.toStdString();
+    qputenv("PATH", savedPath);
+
+    QStringList lines;
+    QDeadlineTimer deadline(10000);
+    while (lines.size() < 2 && !deadline.hasExpired()) {
+        QThread::msleep(50);
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    lines.sort(); // the two openers run detached, in any order
+    const QStringList expected{"1:" + QFileInfo(oddName).absoluteFilePath(), "1:" + address};
+    EXPECT_EQ(lines, expected);
+}
+
 // A desktop whose default web browser is the recorder, described the freedesktop way.
 class DefaultBrowser : public ::testing::Test {
 protected:
