@@ -164,7 +164,11 @@ void Canvas::paintFigure(const QRect& bounds, bool filled,
             figure(painter);
         }
         painter.setPen(pen_.toQPen());
-        painter.setBrush(filled ? brush_.toQBrush() : QBrush(Qt::NoBrush));
+        // The SVG writer cannot store pattern brushes and would leave the figure to the
+        // default black fill; there a hatched figure keeps only its outline.
+        const bool patternLost =
+            brush_.isHatch() && painter.paintEngine()->type() == QPaintEngine::SVG;
+        painter.setBrush(filled && !patternLost ? brush_.toQBrush() : QBrush(Qt::NoBrush));
         figure(painter);
     };
     if (pen_.mode == PenMode::Copy)
