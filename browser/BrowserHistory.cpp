@@ -3,6 +3,7 @@
 namespace qvbrows {
 
 void BrowserHistory::beforeNavigate(const QString& url) {
+    beforeLast_ = Snapshot{History_, HistoryIndex_, CurrentURL_};
     const int known = History_.indexOf(url);
     if (known >= 0) {
         HistoryIndex_ = known;
@@ -14,6 +15,16 @@ void BrowserHistory::beforeNavigate(const QString& url) {
         HistoryIndex_ = History_.size() - 1;
     }
     CurrentURL_ = url;
+}
+
+bool BrowserHistory::navigationBecameDownload(const QString& url) {
+    if (!beforeLast_ || url != CurrentURL_)
+        return false;
+    History_ = beforeLast_->History;
+    HistoryIndex_ = beforeLast_->HistoryIndex;
+    CurrentURL_ = beforeLast_->CurrentURL;
+    beforeLast_.reset();
+    return true;
 }
 
 bool BrowserHistory::canGoBack() const {

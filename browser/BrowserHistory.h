@@ -4,6 +4,7 @@
 // navigations to a neighbouring entry, so the list never holds an address twice.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qvbrows {
 
@@ -16,6 +17,9 @@ public:
 
     // Records the target of a navigation that is about to start.
     void beforeNavigate(const QString& url);
+    // The last navigation to url turned into a download and shows no page: the history returns
+    // to where it was before it. False when url was not that navigation.
+    bool navigationBecameDownload(const QString& url);
 
     bool canGoBack() const;
     bool canGoForward() const;
@@ -24,9 +28,16 @@ public:
     QString forwardTarget() const;
 
 private:
+    struct Snapshot {
+        QStringList History;
+        int HistoryIndex = -1;
+        QString CurrentURL;
+    };
+
     QStringList History_;
     int HistoryIndex_ = -1;
     QString CurrentURL_;
+    std::optional<Snapshot> beforeLast_;
 };
 
 } // namespace qvbrows

@@ -196,8 +196,15 @@ void TMainForm::connectPage() {
     connect(page_->profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
                 // Only downloads of this window's page; the profile may be shared.
-                if (download->page() == page_)
-                    handleDownload(this, statusBar(), download);
+                if (download->page() != page_)
+                    return;
+                // A link to a file shows no page: the window stays where it was.
+                if (history_.navigationBecameDownload(download->url().toString())) {
+                    StatusPanel->setText(history_.CurrentURL());
+                    updateActions();
+                    reportState();
+                }
+                handleDownload(this, statusBar(), download);
             });
 }
 
@@ -216,6 +223,7 @@ void TMainForm::navigate(const QString& address) {
 
 void TMainForm::beforeNavigate(const QUrl& url) {
     history_.beforeNavigate(url.toString());
+    statusBar()->clearMessage();
     StatusPanel->setText(history_.CurrentURL());
     updateActions();
     reportState();

@@ -23,9 +23,19 @@ void handleDownload(QWidget* parent, QStatusBar* statusBar, QWebEngineDownloadRe
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Spara hämtad fil"),
-        QDir(folder).filePath(download->downloadFileName()), QStringLiteral("Alla filer (*)"));
+    QFileDialog dialog(parent, QStringLiteral("Spara hämtad fil"), folder,
+                       QStringLiteral("Alla filer (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Spara &i:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("&Filnamn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Spara"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+    dialog.selectFile(download->downloadFileName());
+    const QString chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                               ? dialog.selectedFiles().constFirst()
+                               : QString();
     if (chosen.isEmpty()) {
         download->cancel();
         return;

@@ -5,6 +5,9 @@
 #include "browser/TMainForm.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <unistd.h>
 
@@ -36,6 +39,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("qvbrows"));
     QApplication app(argc, argv);
+    // Qt's own dialog texts in Swedish where the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
 
     qvbrows::PlatformDesktop desktop;
     QString error;

@@ -29,6 +29,15 @@ const QHash<QString, QByteArray> Pages{
      "background:#2050c0'></a></body></html>"},
     {"/tva.html", "<!DOCTYPE html><html><head><title>Två</title></head>"
                   "<body style='margin:0;background:#30a040'></body></html>"},
+    {"/nytt.html",
+     "<!DOCTYPE html><html><head><title>Nytt</title></head><body style='margin:0'>"
+     "<a href='/tva.html' target='_blank' style='display:block;position:fixed;left:0;top:0;"
+     "right:0;bottom:0;background:#2050c0'></a></body></html>"},
+    {"/hamta.html",
+     "<!DOCTYPE html><html><head><title>Hämta</title></head><body style='margin:0'>"
+     "<a href='/journal.txt' style='display:block;position:fixed;left:0;top:0;right:0;bottom:0;"
+     "background:#2050c0'></a></body></html>"},
+    {"/journal.txt", "rad 1\nrad 2\n"},
     {"/langsam.html", "<!DOCTYPE html><html><body style='background:#30a040'></body></html>"},
 };
 const QHash<QString, int> Delays{{"/langsam.html", 5000}};
@@ -206,6 +215,61 @@ TEST(BrowserE2e, FollowsALinkAndGoesBackAndForward) {
     ASSERT_TRUE(b.waitForState(state(first, 0, 1)));
     EXPECT_EQ(server.requestedPaths().count("/tva.html"), 2)
         << server.requestedPaths().join(' ').toStdString();
+}
+
+TEST(BrowserE2e, LinkAskingForANewWindowOpensInThisWindow) {
+    REQUIRE_BROWSER();
+    LoopbackServer server(Pages);
+    ASSERT_TRUE(server.startListening());
+    const QString start = server.address("/nytt.html");
+
+    Browser b;
+    ASSERT_TRUE(b.app.start({start, "VISA"}));
+    ASSERT_TRUE(b.waitForState(state(start, 0, 0)));
+    const QString window = settledWindow();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pageShows(window, FirstPageColour, "new-window-start"));
+    ASSERT_TRUE(activateWindow(window));
+    ASSERT_TRUE(clickAt(window, 400, 300));
+    ASSERT_TRUE(b.waitForState(state(server.address("/tva.html"), 1, 0)));
+    EXPECT_TRUE(pageShows(window, SecondPageColour, "new-window-followed"));
+    QString windows;
+    runCommand("xdotool", {"search", "--onlyvisible", "--name", WindowTitle}, &windows);
+    EXPECT_EQ(windows.split('\n', Qt::SkipEmptyParts).size(), 1) << windows.toStdString();
+}
+
+TEST(BrowserE2e, DownloadAsksWhereToSaveAndKeepsThePage) {
+    REQUIRE_BROWSER();
+    LoopbackServer server(Pages);
+    ASSERT_TRUE(server.startListening());
+    const QString start = server.address("/hamta.html");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("sparad.txt");
+
+    Browser b;
+    ASSERT_TRUE(b.app.start({start, "VISA"}));
+    ASSERT_TRUE(b.waitForState(state(start, 0, 0)));
+    const QString window = settledWindow();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pageShows(window, FirstPageColour, "download-start"));
+    ASSERT_TRUE(activateWindow(window));
+    ASSERT_TRUE(clickAt(window, 400, 300));
+
+    const QString dialog = waitForWindow("Spara hämtad fil", 15000);
+    ASSERT_FALSE(dialog.isEmpty()) << b.output.toStdString();
+    // The file name field has the focus with the offered name selected.
+    ASSERT_TRUE(typeText(dialog, target));
+    ASSERT_TRUE(sendKeys(dialog, {"Return"}));
+
+    QDeadlineTimer deadline(15000);
+    while (!QFileInfo::exists(target) && !deadline.hasExpired())
+        QThread::msleep(100);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "nothing saved";
+    EXPECT_EQ(saved.readAll(), QByteArray("rad 1\nrad 2\n"));
+    // The file was no page: the window still shows where it was, with nothing to go back to.
+    ASSERT_TRUE(b.waitForState(state(start, 0, 0)));
+    EXPECT_TRUE(pageShows(window, FirstPageColour, "download-end"));
 }
 
 TEST(BrowserE2e, AnimationRunsOnlyWhileAPageLoads) {

@@ -96,3 +96,29 @@ TEST(BrowserHistory, KnownAddressOnlyMovesThePosition) {
     h.beforeNavigate("http://A/");
     EXPECT_EQ(h.History(), (QStringList{"http://a/", "http://A/"}));
 }
+
+TEST(BrowserHistory, NavigationThatBecameADownloadLeavesNoTrace) {
+    BrowserHistory h;
+    for (const char* url : {"http://a/", "http://b/", "http://c/"})
+        h.beforeNavigate(url);
+    goBack(h); // on B, C ahead
+    h.beforeNavigate("http://b/fil.pdf");
+    ASSERT_EQ(h.History(), (QStringList{"http://a/", "http://b/", "http://b/fil.pdf"}));
+
+    // Another address is not the navigation that turned into the download.
+    EXPECT_FALSE(h.navigationBecameDownload("http://x/fil.pdf"));
+    EXPECT_TRUE(h.navigationBecameDownload("http://b/fil.pdf"));
+    EXPECT_EQ(h.History(), (QStringList{"http://a/", "http://b/", "http://c/"}));
+    EXPECT_EQ(h.HistoryIndex(), 1);
+    EXPECT_EQ(h.CurrentURL(), "http://b/");
+    EXPECT_EQ(h.forwardTarget(), "http://c/");
+    // Only once: a second download of the same file changes nothing more.
+    EXPECT_FALSE(h.navigationBecameDownload("http://b/"));
+    EXPECT_EQ(h.HistoryIndex(), 1);
+
+    // A download reached by Forward only moves the position back.
+    h.beforeNavigate("http://c/");
+    EXPECT_TRUE(h.navigationBecameDownload("http://c/"));
+    EXPECT_EQ(h.HistoryIndex(), 1);
+    EXPECT_EQ(h.History().size(), 3);
+}

@@ -53,8 +53,10 @@ void LoopbackServer::run() {
                 const QByteArray status = page != pages_.cend() ? "200 OK" : "404 Not Found";
                 const QByteArray response =
                     "HTTP/1.1 " + status +
-                    "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                    QByteArray::number(body.size()) +
+                    (path.endsWith(".txt") ? "\r\nContent-Type: application/octet-stream"
+                                             "\r\nContent-Disposition: attachment"
+                                           : "\r\nContent-Type: text/html; charset=utf-8") +
+                    "\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
                 QTimer::singleShot(delays_.value(path), socket, [socket, response] {
                     socket->write(response);

@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 in its own thread, serving fixed pages to the browser under
-// test while the test itself blocks on xdotool and screenshots.
+// test while the test itself blocks on xdotool and screenshots. Paths ending in ".txt" are sent
+// as downloads.
 #include <QHash>
 #include <QMutex>
 #include <QSemaphore>
