@@ -1,0 +1,212 @@
+// The graph control and its scroll box: mouse actions, selection, the double-click rule for
+// in-place editing, and the zoom states.
+#include "growthchart/engine/GExCtrl.h"
+#include "growthchart/engine/GExScrl.h"
+#include "growthchart/engine/GExText.h"
+
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A control at 1 pixel per millimetre with two selectable objects.
+struct ControlFixture {
+    TGraphControl control;
+    qint64 now = 0;
+    TGExVisualObject* box;
+    TGExTextObject* text;
+    QList<std::pair<TGraphMouseAction, QRect>> actions;
+
+    ControlFixture() {
+        control.resize(210, 297);
+        control.setClock([this] { return now; });
+        TGExGenericVisualObject* main = control.MainVisualObject();
+        box = new TGExVisualObject(main);
+        box->setAlign(TGExVisualObject::gaNone);
+        box->SetBoundsMM({20, 20, 60, 50});
+        box->setSelectable(true);
+        text = new TGExTextObject(main);
+        text->setAlign(TGExVisualObject::gaNone);
+        text->SetBoundsMM({100, 100, 160, 120});
+        text->setSelectable(true);
+        text->setEditable(true);
+        text->setText({"Vikt"});
+        control.OnGraphMouseAction = [this](QObject*, TGraphMouseAction a, const QRect& r) {
+            actions.append({a, r});
+        };
+        control.grab(); // paints once: the page is now at 1 px per mm on screen
+    }
+    TGExGenericObjectList& selection() { return control.GraphManager()->Selection(); }
+    void click(QPoint p, Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(&control, Qt::LeftButton, mods, p);
+        QTest::mouseRelease(&control, Qt::LeftButton, mods, p);
+    }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(&control, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, control.mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&control, &move);
+        QTest::mouseRelease(&control, Qt::LeftButton, {}, to);
+    }
+};
+
+TEST(TGraphControl, CreatesItsInternalPage) {
+    TGraphControl control;
+    TGExManager* manager = control.GraphManager();
+    EXPECT_EQ(manager->objectName(), "gcInternalGraphManager");
+    EXPECT_EQ(manager->parent(), &control);
+    ASSERT_NE(control.MainVisualObject(), nullptr);
+    EXPECT_EQ(control.MainVisualObject()->objectName(), "MainVisualObject");
+    EXPECT_EQ(control.MainVisualObject()->BackGroundColor(), clWhite);
+    EXPECT_EQ(control.MainVisualObject()->BoundsMM(), (TGRect{0, 0, 210, 297}));
+}
+
+TEST(TGraphControl, ClicksSelectAndShiftClickDeselectsWithoutEvent) {
+    ControlFixture f;
+    f.click({30, 30});
+    ASSERT_EQ(f.selection().Count(), 1);
+    EXPECT_EQ(f.selection().Item(0), f.box);
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].first, gmaSelectObject);
+
+    f.now += 1000;
+    f.click({110, 110}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selection().Count(), 2);
+    f.now += 1000;
+    f.actions.clear();
+    f.click({30, 30}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selection().Count(), 1);
+    EXPECT_EQ(f.selection().Item(0), f.text);
+    EXPECT_TRUE(f.actions.isEmpty());
+
+    // A click on the bare page clears the selection.
+    f.now += 1000;
+    f.click({200, 280});
+    EXPECT_EQ(f.selection().Count(), 0);
+}
+
+TEST(TGraphControl, DraggingReportsTheMovedAndSizedRectangles) {
+    ControlFixture f;
+    f.click({30, 30});
+    f.now += 1000;
+    f.actions.clear();
+    f.drag({30, 30}, {40, 35});
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].first, gmaMoveObject);
+    EXPECT_EQ(f.actions[0].second, f.box->pagePixelRect().translated(10, 5));
+    // The engine reports; the handler moves.
+    EXPECT_EQ(f.box->MMLeft(), 20);
+
+    f.now += 1000;
+    f.actions.clear();
+    f.drag({60, 35}, {70, 35}); // the right edge handle
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].first, gmaSizeObjectByRight);
+    EXPECT_EQ(f.actions[0].second, f.box->pagePixelRect().adjusted(0, 0, 10, 0));
+
+    // Past the opposite edge the rectangle flips.
+    f.now += 1000;
+    f.actions.clear();
+    f.drag({60, 35}, {10, 35});
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].second, QRect(QPoint(9, 20), QPoint(20, 49)));
+}
+
+TEST(TGraphControl, WithDrawSelectionEveryDragIsARubberBand) {
+    ControlFixture f;
+    f.control.setOptions(TGraphControl::gcoDrawSelection);
+    f.drag({25, 25}, {120, 110}); // starts over an object
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].first, gmaDrawSelection);
+    EXPECT_EQ(f.actions[0].second, QRect(QPoint(25, 25), QPoint(120, 110)));
+    EXPECT_EQ(f.selection().Count(), 0);
+    EXPECT_TRUE(f.control.feedbackRect().isNull());
+}
+
+TEST(TGraphControl, SecondPressWithin300MsStartsEditingAndEscapeKeepsTheText) {
+    for (const auto& [gap, edits] : {std::pair{250, true}, std::pair{350, false}}) {
+        ControlFixture f;
+        f.control.show();
+        f.click({110, 110});
+        f.now += gap;
+        QTest::mousePress(&f.control, Qt::LeftButton, {}, QPoint(110, 110));
+        EXPECT_EQ(f.text->IsEditing(), edits) << gap;
+        if (!edits)
+            continue;
+        TGExEditor* editor = f.text->editor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->toPlainText(), "Vikt");
+        QTest::keyClicks(editor, " och langd");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(f.text->IsEditing());
+        EXPECT_EQ(f.text->Text(), QStringList({"Vikt"}));
+    }
+}
+
+TEST(TGraphControl, EnterStoresAndCtrlEnterBreaksTheLine) {
+    ControlFixture f;
+    f.control.show();
+    f.text->StartEditing(&f.control, 1);
+    TGExEditor* editor = f.text->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Vikt");
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(editor, "kg");
+    EXPECT_TRUE(f.text->IsEditing());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(f.text->IsEditing());
+    EXPECT_EQ(f.text->Text(), QStringList({"Vikt", "kg"}));
+}
+
+TEST(TGExGraphScrollBox, ZoomStatesSizeTheControl) {
+    TGExGraphScrollBox scrollBox;
+    scrollBox.setFrameShape(QFrame::NoFrame);
+    scrollBox.resize(420, 300);
+    auto* control = new TGraphControl;
+    scrollBox.setGraphControl(control);
+    EXPECT_THROW(scrollBox.setGraphControl(new TGraphControl(&scrollBox)), EExtentedGraphObject);
+
+    scrollBox.setZoomState(TGExGraphScrollBox::gzsPageHeight);
+    EXPECT_EQ(control->height(), 300);
+    EXPECT_NEAR(control->width(), 300 * 210 / 297.0, 1);
+
+    scrollBox.setZoomState(TGExGraphScrollBox::gzsPageWidth);
+    const int bar = scrollBox.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(control->width(), 420 - bar); // taller than the box: room for the scroll bar
+    EXPECT_NEAR(control->height(), (420 - bar) * 297 / 210.0, 1);
+
+    scrollBox.setZoomState(TGExGraphScrollBox::gzsPage);
+    EXPECT_EQ(control->height(), 300);
+
+    // With MaintainZoomSize a resize applies the zoom again; now the width limits.
+    scrollBox.show();
+    scrollBox.resize(420, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(control->width(), 420);
+    EXPECT_EQ(control->height(), 594);
+}
+
+TEST(TGExGraphScrollBox, SelectionZoomIgnoresThinBandsAndStopsAt100PixelsPerMM) {
+    TGExGraphScrollBox scrollBox;
+    scrollBox.setFrameShape(QFrame::NoFrame);
+    scrollBox.resize(400, 400);
+    auto* control = new TGraphControl;
+    scrollBox.setGraphControl(control);
+    scrollBox.setZoomState(TGExGraphScrollBox::gzsPageHeight);
+    const QSize before = control->size();
+
+    scrollBox.ZoomToSelection(QRect(10, 10, 1, 80));
+    EXPECT_EQ(control->size(), before);
+
+    // 40 mm wide band: the width fills the box.
+    const qreal scale = scrollBox.pixelsPerMM();
+    scrollBox.ZoomToSelection(QRect(0, 0, int(40 * scale), int(20 * scale)));
+    EXPECT_NEAR(scrollBox.pixelsPerMM(), 400 / 40.0, 0.3);
+
+    scrollBox.ZoomToSelection(QRect(100, 100, 3, 3));
+    EXPECT_NEAR(scrollBox.pixelsPerMM(), TGExGraphScrollBox::maxPixelsPerMM, 0.01);
+}
+
+} // namespace
