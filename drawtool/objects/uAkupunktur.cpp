@@ -161,7 +161,8 @@ const APunkt* TAkuTable::NearestPoint(int image, int x, int y) const {
     const APunkt* best = nullptr;
     long long bestDistance = limit;
     for (const APunkt& p : Items) {
-        if (p.Image != image)
+        // KI 1 at (0, 0) is not on any chart; a click in the corner must not snap to it.
+        if (p.Image != image || (p.X == 0 && p.Y == 0))
             continue;
         const long long dx = p.X - x;
         const long long dy = p.Y - y;

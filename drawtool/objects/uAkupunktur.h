@@ -41,8 +41,8 @@ public:
     bool IsEmpty() const { return Items.empty(); }
     const std::vector<APunkt>& Points() const { return Items; }
 
-    // Closest point on the image to (x, y), closer than 1000 pixels; the earlier entry wins a
-    // tie. Null when there is none.
+    // Closest point drawn on the image to (x, y), closer than 1000 pixels; the earlier entry
+    // wins a tie. Null when there is none.
     const APunkt* NearestPoint(int image, int x, int y) const;
     // First entry with this meridian and number, on whatever image. Null when there is none.
     const APunkt* FindPoint(const QString& meridian, int point) const;

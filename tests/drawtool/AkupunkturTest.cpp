@@ -139,6 +139,11 @@ TEST_F(AkuTableTest, KidneyOneIsFoundAtTheOrigin) {
     EXPECT_EQ(ki1->X, 0);
     EXPECT_EQ(ki1->Y, 0);
     EXPECT_EQ(ki1->Image, 5);
+    // It is found by name only: a click in the leg chart's empty corner finds a drawn point.
+    const APunkt* corner = table.NearestPoint(5, 3, 3);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_NE(corner, ki1);
+    EXPECT_GT(corner->X + corner->Y, 0);
     EXPECT_EQ(table.FindPoint("ki", 1), nullptr);
     EXPECT_EQ(table.FindPoint("KI", 0), nullptr);
     EXPECT_EQ(table.FindPoint("XX", 1), nullptr);
