@@ -35,8 +35,17 @@ QUrl helpTarget(const QString& helpFile, const QString& topic) {
     return url;
 }
 
+QString locateHelpFile(const QString& helpFile, const QString& programFolder) {
+    if (helpFile.trimmed().isEmpty() || QFileInfo(helpFile).isAbsolute() ||
+        QFileInfo::exists(helpFile))
+        return helpFile;
+    const QString besideProgram = QDir(programFolder).filePath(helpFile);
+    return !programFolder.isEmpty() && QFileInfo(besideProgram).isFile() ? besideProgram : helpFile;
+}
+
 bool openHelpFile(const CommandLine& commandLine, Desktop& desktop, QString* error) {
-    const QUrl target = helpTarget(commandLine.helpFile, commandLine.address);
+    const QUrl target = helpTarget(locateHelpFile(commandLine.helpFile, desktop.programFolder()),
+                                   commandLine.address);
     if (!target.isValid()) {
         if (error)
             *error = QStringLiteral("Ingen hjälpfil angavs.");

@@ -28,7 +28,12 @@ public:
     virtual bool openWithDefaultProgram(const QString& target, QString* error) = 0;
     virtual QString defaultBrowserProgram() = 0;
     virtual bool startDetached(const QString& program, const QStringList& args, QString* error) = 0;
+    virtual QString programFolder() = 0;
 };
+
+// A help file named without a folder that is not in the current folder is looked for in the
+// program folder, where the suite keeps its help.
+QString locateHelpFile(const QString& helpFile, const QString& programFolder);
 
 // Where the help file opens: the file itself for its contents, an HTML file at the anchor named
 // by the context number. Invalid when no help file was named.

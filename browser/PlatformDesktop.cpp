@@ -17,4 +17,8 @@ bool PlatformDesktop::startDetached(const QString& program, const QStringList& a
     return qv::Shell::startDetached(program, args, error);
 }
 
+QString PlatformDesktop::programFolder() {
+    return qv::Shell::programFolder();
+}
+
 } // namespace qvbrows

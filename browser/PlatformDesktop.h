@@ -9,6 +9,7 @@ public:
     bool openWithDefaultProgram(const QString& target, QString* error) override;
     QString defaultBrowserProgram() override;
     bool startDetached(const QString& program, const QStringList& args, QString* error) override;
+    QString programFolder() override;
 };
 
 } // namespace qvbrows

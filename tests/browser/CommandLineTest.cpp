@@ -13,6 +13,7 @@ namespace {
 class RecordingDesktop : public Desktop {
 public:
     QString browser;
+    QString folder;
     bool startSucceeds = true;
     bool openSucceeds = true;
     QStringList opened;
@@ -27,6 +28,7 @@ public:
         started.append({program, args});
         return startSucceeds;
     }
+    QString programFolder() override { return folder; }
 };
 
 } // namespace
@@ -118,6 +120,12 @@ TEST(CommandLine, HelpFileOpensWithTheDesktop) {
         RecordingDesktop desktop;
         desktop.browser = "/usr/bin/webb";
         EXPECT_TRUE(openHelpFile({"42", "VUVO", hlp}, desktop, nullptr));
+        EXPECT_EQ(desktop.opened, QStringList{hlp});
+    }
+    { // a bare name is found in the program folder
+        RecordingDesktop desktop;
+        desktop.folder = dir.path();
+        EXPECT_TRUE(openHelpFile({"CONTENTS", "VUVO", "gammal.hlp"}, desktop, nullptr));
         EXPECT_EQ(desktop.opened, QStringList{hlp});
     }
     { // the desktop's failure is passed on
