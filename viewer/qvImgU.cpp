@@ -1,0 +1,298 @@
+#include "viewer/qvImgU.h"
+
+#include "platform/Jpeg.h"
+#include "platform/MessageBox.h"
+#include "viewer/PictureImport.h"
+#include "viewer/PictureLoader.h"
+#include "viewer/PicturePrint.h"
+#include "viewer/ViewerArt.h"
+#include "viewer/ViewerMessages.h"
+#include "viewer/ViewerSettings.h"
+#include "viewer/ZoomRules.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+TMainForm::TMainForm(const ViewerCommandLine& commandLine, QWidget* parent)
+    : QMainWindow(parent), args_(commandLine), FileName(commandLine.FileName) {
+    setWindowTitle(ViewerMessages::captionPrefix + args_.Title);
+    buildWindow();
+}
+
+static QToolButton* addButton(QToolBar* bar, const QString& name, const QString& hint,
+                              const QIcon& icon) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+void TMainForm::buildWindow() {
+    auto* bar = addToolBar(QString());
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    SaveButton = addButton(bar, "SaveButton", "Spara som", ViewerArt::saveIcon());
+    PrintButton = addButton(bar, "PrintButton", "Skriv ut", ViewerArt::printIcon());
+    bar->addSeparator();
+
+    ZoomSizeCombo = new QComboBox(bar);
+    ZoomSizeCombo->setObjectName("ZoomSizeCombo");
+    ZoomSizeCombo->setEditable(true);
+    ZoomSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    ZoomSizeCombo->addItems({"25%", "50%", "75%", "100%", "200%", "400%"});
+    ZoomSizeCombo->setEditText("100%");
+    ZoomSizeCombo->setMinimumContentsLength(7);
+    ZoomSizeCombo->lineEdit()->installEventFilter(this);
+    bar->addWidget(ZoomSizeCombo);
+
+    ZoomInButton = addButton(bar, "ZoomInButton", "Förstora", ViewerArt::zoomInIcon());
+    ZoomOutButton = addButton(bar, "ZoomOutButton", "Förminska", ViewerArt::zoomOutIcon());
+    bar->addSeparator();
+    cbSaveZoom = new QCheckBox(bar);
+    cbSaveZoom->setObjectName("cbSaveZoom");
+    bar->addWidget(cbSaveZoom);
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName("ScrollBox");
+    ScrollBox->setAlignment(Qt::AlignCenter);
+    ScrollBox->setWidgetResizable(false);
+    mcmImageCtrl = new ImageControl;
+    mcmImageCtrl->setObjectName("mcmImageCtrl");
+    ScrollBox->setWidget(mcmImageCtrl);
+    setCentralWidget(ScrollBox);
+
+    connect(SaveButton, &QToolButton::clicked, this, &TMainForm::SaveButtonClick);
+    connect(PrintButton, &QToolButton::clicked, this, &TMainForm::PrintButtonClick);
+    connect(ZoomInButton, &QToolButton::clicked, this, &TMainForm::ZoomInButtonClick);
+    connect(ZoomOutButton, &QToolButton::clicked, this, &TMainForm::ZoomOutButtonClick);
+    connect(ZoomSizeCombo, qOverload<int>(&QComboBox::activated), this,
+            &TMainForm::ZoomSizeComboSelect);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void TMainForm::showMessage(const QString& text) {
+    qv::MessageBox::showMessage(text, isVisible() ? this : nullptr);
+}
+
+std::optional<int> TMainForm::start() {
+    lastDir_ = ViewerSettings::lastDir();
+    if (args_.mode == ViewerMode::Import)
+        return runImport();
+
+    const PictureLoader::Loaded loaded = PictureLoader::load(FileName);
+    if (loaded.error != PictureLoader::Error::None) {
+        showMessage(loaded.error == PictureLoader::Error::InvalidFormat
+                        ? ViewerMessages::invalidFormat()
+                        : ViewerMessages::cannotOpen());
+        return 1;
+    }
+    mcmImageCtrl->setPicture(loaded.image);
+
+    if (args_.mode == ViewerMode::Print)
+        return printPicture() ? 0 : 1;
+
+    ImageWidth = loaded.image.width();
+    ImageHeight = loaded.image.height();
+    mcmImageCtrl->resize(ImageWidth, ImageHeight);
+    Zoom = 100;
+    const QString extension = ViewerSettings::extensionOf(FileName);
+    cbSaveZoom->setText(ViewerMessages::saveZoomCaption(extension));
+    if (const std::optional<double> stored = ViewerSettings::startZoom(extension)) {
+        Zoom = *stored;
+        ZoomSizeCombo->setEditText(ZoomRules::zoomText(Zoom));
+    }
+    mcmImageCtrl->setCursor(ViewerArt::imageCursor());
+    applyZoom();
+    return std::nullopt;
+}
+
+int TMainForm::runImport() {
+    const QString picked = choosePicture();
+    QGuiApplication::clipboard()->clear();
+    if (picked.isEmpty())
+        return 0;
+    ViewerSettings::setLastDir(QFileInfo(picked).absolutePath());
+    FileName = picked;
+    const PictureImport::Result result =
+        PictureImport::importPicture(FileName, args_.TargetName, args_.Base64Output);
+    if (result != PictureImport::Result::Ok) {
+        showMessage(PictureImport::message(result, args_.TargetName));
+        return 1;
+    }
+    return 0;
+}
+
+// The viewer's own dialog in Swedish: the desktop's dialogs are not there on every machine.
+static void prepareDialog(QFileDialog& dialog, const QString& acceptText) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filformat:"));
+    dialog.setLabelText(QFileDialog::Accept, acceptText);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+}
+
+QString TMainForm::choosePicture() {
+    QFileDialog dialog(nullptr, QStringLiteral("Öppna bild"), lastDir_, ViewerMessages::jpegFilter);
+    prepareDialog(dialog, QStringLiteral("Öppna"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void TMainForm::applyZoom() {
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    const QSize oldSize = mcmImageCtrl->size();
+    const QSize newSize = ZoomRules::scaledSize(QSize(ImageWidth, ImageHeight), Zoom);
+    const QPoint scroll = ZoomRules::scrollKeepingCentre(
+        QPoint(h->value(), v->value()), ScrollBox->viewport()->size(), oldSize, newSize);
+    // A visible scroll area adjusts its scroll ranges during the resize.
+    mcmImageCtrl->resize(newSize);
+    h->setValue(scroll.x());
+    v->setValue(scroll.y());
+}
+
+void TMainForm::setZoom(double zoom) {
+    Zoom = zoom;
+    ZoomSizeCombo->setEditText(ZoomRules::zoomText(Zoom));
+    applyZoom();
+}
+
+void TMainForm::ZoomInButtonClick() {
+    setZoom(ZoomRules::zoomIn(Zoom));
+}
+
+void TMainForm::ZoomOutButtonClick() {
+    setZoom(ZoomRules::zoomOut(Zoom));
+}
+
+void TMainForm::ZoomSizeComboSelect(int index) {
+    if (const std::optional<double> chosen = ZoomRules::parseTyped(ZoomSizeCombo->itemText(index)))
+        setZoom(*chosen);
+}
+
+void TMainForm::ZoomSizeComboEnter() {
+    if (const std::optional<double> typed = ZoomRules::parseTyped(ZoomSizeCombo->currentText()))
+        Zoom = *typed;
+    else
+        showMessage(ViewerMessages::zoomRange());
+    setZoom(Zoom);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ZoomSizeCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ZoomSizeComboEnter();
+            return true;
+        }
+        // Only digits are typed; editing keys (Backspace, arrows, Ctrl+…) pass.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+static bool isJpegName(const QString& suffix) {
+    return suffix.isEmpty() || suffix == "jpg" || suffix == "jpeg" || suffix == "jpe" ||
+           suffix == "jfif";
+}
+
+static QByteArray encodePicture(const QImage& picture, const QString& suffix) {
+    if (isJpegName(suffix))
+        return qv::Jpeg::encode(picture, 95);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix.toLatin1());
+    if (!writer.write(picture))
+        return {};
+    return data;
+}
+
+bool TMainForm::savePictureAs(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        showMessage(ViewerMessages::fileExists());
+        return false;
+    }
+    try {
+        const QByteArray data =
+            encodePicture(mcmImageCtrl->picture(), QFileInfo(path).suffix().toLower());
+        QSaveFile file(path);
+        if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
+            !file.commit()) {
+            showMessage(ViewerMessages::saveFailed());
+            return false;
+        }
+    } catch (const std::exception&) {
+        showMessage(ViewerMessages::saveFailed());
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::SaveButtonClick() {
+    QFileDialog dialog(this, QStringLiteral("Spara som"), lastDir_, ViewerMessages::jpegFilter);
+    prepareDialog(dialog, QStringLiteral("Spara"));
+    // Existing files are refused with the viewer's own message, not replaced after a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("jpg");
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    savePictureAs(dialog.selectedFiles().first());
+}
+
+bool TMainForm::printPicture() {
+    const PicturePrint::Result result =
+        PicturePrint::print(mcmImageCtrl->picture(), args_.Title, isVisible() ? this : nullptr);
+    if (result == PicturePrint::Result::Failed) {
+        showMessage(ViewerMessages::printFailed());
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::PrintButtonClick() {
+    printPicture();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A zoom can be typed at once.
+    if (!event->spontaneous())
+        ZoomSizeCombo->setFocus();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (cbSaveZoom->isChecked() && args_.mode == ViewerMode::View)
+        ViewerSettings::setStartZoom(ViewerSettings::extensionOf(FileName), Zoom);
+    QMainWindow::closeEvent(event);
+}
