@@ -95,14 +95,19 @@ TGExGenericTextObject* TGraphControl::editedObject() const {
 }
 
 void TGraphControl::LoadFromStream(const QByteArray& json) {
+    // Read into a fresh manager first, so that a broken stream leaves the current page intact.
+    auto* fresh = new TGExManager(this);
+    try {
+        TGExStreamer::loadInto(fresh, json, nullptr);
+    } catch (...) {
+        delete fresh;
+        throw;
+    }
     endEditing(false);
     GraphManager()->Selection().Clear();
-    // The stored page replaces the current one completely.
-    const auto kids = manager_->children();
-    for (QObject* child : kids)
-        if (qobject_cast<TGExComponent*>(child))
-            delete child;
-    TGExStreamer::loadInto(manager_, json, nullptr);
+    disconnect(pageConnection_);
+    delete manager_;
+    manager_ = fresh;
     if (manager_->objectName() != "gcInternalGraphManager")
         manager_->setObjectName("gcInternalGraphManager");
     if (!manager_->GetMainVisualObject())
@@ -164,7 +169,7 @@ TGraphMouseAction TGraphControl::chooseAction(QPoint pos, TGExGenericVisualObjec
     if ((options_ & gcoSizeObject) && handle >= 0 && manager->Selection().Count() == 1 &&
         !(under && under->Locked()))
         return TGraphMouseAction(gmaSizeObjectByLeft + handle);
-    if (options_ & gcoMoveObject)
+    if ((options_ & gcoMoveObject) && !(under && under->Locked()))
         return gmaMoveObject;
     if (options_ & gcoSelectObject)
         return gmaSelectObject;

@@ -283,6 +283,17 @@ void TGExManager::Paint(QPainter& painter, int flags, const QRegion& region, con
     EndPaint(2);
 }
 
+// Printing and export leave the page at its screen scale, so that hit tests and mouse
+// positions stay right until the next paint.
+TGExManager::ScreenState::ScreenState(TGExManager& manager)
+    : manager_(manager), conv_(manager.PixConv()), mode_(manager.GManager()->RenderMode()) {}
+
+TGExManager::ScreenState::~ScreenState() {
+    manager_.PixConv() = conv_;
+    manager_.GManager()->SetRenderMode(mode_);
+    manager_.PixConvChanged(&manager_.PixConv());
+}
+
 void TGExManager::Print(QPainter& painter, int scaling, const QRect& rect) {
     QMutexLocker lock(&renderLock_);
     QPaintDevice* device = painter.device();
@@ -304,6 +315,7 @@ void TGExManager::Print(QPainter& painter, int scaling, const QRect& rect) {
     if (auto* printer = dynamic_cast<QPrinter*>(device))
         color = printer->colorMode() == QPrinter::Color;
     PixConv().SetPrinter(device->logicalDpiX(), device->logicalDpiY(), color);
+    const ScreenState screen(*this);
     GManager()->Render(painter, rmPrinter, r, QRegion(r), device->logicalDpiX(),
                        device->logicalDpiY());
     ModeChanged();
@@ -314,6 +326,7 @@ bool TGExManager::ExportMetafile(const QString& fileName) {
     constexpr int dpi = 720;
     const QSizeF pageMM{double(PageSizeX()), double(PageSizeY())};
     const QSize pagePx(int(pageMM.width() * dpi * 10 / 254), int(pageMM.height() * dpi * 10 / 254));
+    const ScreenState screen(*this);
     auto render = [&](QPaintDevice& device) {
         QPainter painter;
         if (!painter.begin(&device))

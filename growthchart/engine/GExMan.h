@@ -202,6 +202,17 @@ protected:
     virtual void ModeChanged() {}
 
 private:
+    class ScreenState {
+    public:
+        explicit ScreenState(TGExManager& manager);
+        ~ScreenState();
+
+    private:
+        TGExManager& manager_;
+        TGPixConv conv_;
+        TGRenderMode mode_;
+    };
+
     void onDataChanged(TGExCustomData* data);
     void afterPageChange();
 

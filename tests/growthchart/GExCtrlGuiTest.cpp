@@ -2,8 +2,11 @@
 // in-place editing, and the zoom states.
 #include "growthchart/engine/GExCtrl.h"
 #include "growthchart/engine/GExScrl.h"
+#include "growthchart/engine/GExStream.h"
 #include "growthchart/engine/GExText.h"
 
+#include <QHelpEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +114,88 @@ TEST(TGraphControl, DraggingReportsTheMovedAndSizedRectangles) {
     f.drag({60, 35}, {10, 35});
     ASSERT_EQ(f.actions.size(), 1);
     EXPECT_EQ(f.actions[0].second, QRect(QPoint(9, 20), QPoint(20, 49)));
+    // A locked object is selected but neither moved nor sized.
+    f.box->setLocked(true);
+    f.now += 1000;
+    f.actions.clear();
+    f.drag({30, 30}, {40, 35});
+    ASSERT_EQ(f.actions.size(), 1);
+    EXPECT_EQ(f.actions[0].first, gmaSelectObject);
+}
+
+TEST(TGraphControl, PrintingLeavesTheScreenScaleForTheMouse) {
+    ControlFixture f;
+    QImage sheet(1240, 1754, QImage::Format_RGB32); // A4 at 150 dpi
+    sheet.setDotsPerMeterX(5906);
+    sheet.setDotsPerMeterY(5906);
+    QPainter painter(&sheet);
+    f.control.GraphManager()->Print(painter, TGExManager::gpsFitToPage);
+    painter.end();
+    EXPECT_EQ(f.control.ObjectAt(30, 30), f.box);
+    f.click({30, 30});
+    EXPECT_EQ(f.selection().Count(), 1);
+}
+
+TEST(TGraphControl, HintsNameTheObjectAndItsMillimetres) {
+    ControlFixture f;
+    TGExGenericVisualObject* seen = nullptr;
+    QPointF mm;
+    f.control.OnShowHint = [&](QObject*, TGExGenericVisualObject* object, TGPointValue x,
+                               TGPointValue y, QString& hint, bool& show) {
+        seen = object;
+        mm = QPointF(double(x), double(y));
+        hint = "Vikt";
+        show = false;
+    };
+    auto hover = [&](QPoint p) {
+        QHelpEvent event(QEvent::ToolTip, p, f.control.mapToGlobal(p));
+        QApplication::sendEvent(&f.control, &event);
+    };
+    hover({25, 30});
+    EXPECT_EQ(seen, f.box);
+    EXPECT_EQ(mm, QPointF(5, 10));
+    hover({200, 5});
+    EXPECT_EQ(seen, f.control.MainVisualObject());
+    EXPECT_EQ(mm, QPointF(200, 5));
+}
+
+class FormWidget : public QWidget, public IGExHandlerSource {
+public:
+    TGExHandlerTable table;
+    const TGExHandlerTable& handlerTable() const override { return table; }
+};
+
+TEST(TGraphControl, LoadFromStreamReplacesThePageAndResolvesHandlersOnTheForm) {
+    FormWidget form;
+    int draws = 0;
+    form.table.add("PanelDraw", TGExDrawEvent([&](QObject*, TGExManager*, TGExDrawEventType t) {
+                       draws += t == deBeforeDraw;
+                   }));
+    auto* control = new TGraphControl(&form);
+    control->resize(100, 60);
+    control->LoadFromStream(R"({"class": "TGExManager", "name": "Page",
+        "properties": {"PageSizeX": 100, "PageSizeY": 60, "PageType": "gpCustom",
+                       "Orientation": "goLandScape"},
+        "children": [{"class": "TGExVisualObject", "name": "MainVisualObject",
+          "properties": {"MMWidth": 100, "MMHeight": 60, "BackGroundColor": 16777215},
+          "children": [{"class": "TGExVisualObject", "name": "Panel",
+                        "events": {"OnDraw": "PanelDraw"}}]}]})");
+    TGExManager* manager = control->GraphManager();
+    EXPECT_EQ(manager->objectName(), "gcInternalGraphManager");
+    EXPECT_EQ(manager->PageSizeX(), 100);
+    ASSERT_NE(control->MainVisualObject(), nullptr);
+    EXPECT_EQ(control->MainVisualObject()->objectName(), "MainVisualObject");
+    EXPECT_EQ(control->MainVisualObject()->visualChildren().size(), 1);
+    EXPECT_NE(manager->FindByName("Panel"), nullptr);
+    control->grab();
+    EXPECT_EQ(draws, 1);
+    // A broken stream is an error and the shown page stays.
+    for (const char* broken : {"{", R"({"class": "TGExVisualObject"})",
+                               R"({"class": "TGExManager", "children": [{"class": "Nope"}]})"}) {
+        EXPECT_THROW(control->LoadFromStream(broken), Exception) << broken;
+        EXPECT_EQ(control->GraphManager(), manager);
+        EXPECT_NE(manager->FindByName("Panel"), nullptr);
+    }
 }
 
 TEST(TGraphControl, WithDrawSelectionEveryDragIsARubberBand) {
