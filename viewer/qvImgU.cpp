@@ -58,9 +58,13 @@ void TMainForm::buildWindow() {
     ZoomSizeCombo->setObjectName("ZoomSizeCombo");
     ZoomSizeCombo->setEditable(true);
     ZoomSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the list: a typed "20" would become "200%".
+    ZoomSizeCombo->setCompleter(nullptr);
     ZoomSizeCombo->addItems({"25%", "50%", "75%", "100%", "200%", "400%"});
     ZoomSizeCombo->setEditText("100%");
     ZoomSizeCombo->setMinimumContentsLength(7);
+    // Keys reach the box itself, or its line edit directly; both are watched.
+    ZoomSizeCombo->installEventFilter(this);
     ZoomSizeCombo->lineEdit()->installEventFilter(this);
     bar->addWidget(ZoomSizeCombo);
 
@@ -205,7 +209,8 @@ void TMainForm::ZoomSizeComboEnter() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ZoomSizeCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+    const bool zoomBox = watched == ZoomSizeCombo || watched == ZoomSizeCombo->lineEdit();
+    if (zoomBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             ZoomSizeComboEnter();

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "viewer/PictureLoader.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -107,24 +108,37 @@ TEST_F(ViewerFormTest, ZoomButtonsDoubleAndHalveWithinTheLimits) {
 
 TEST_F(ViewerFormTest, ZoomBoxTakesDigitsAndChecksTheRangeOnEnter) {
     auto form = startView();
+    // Typed into the shown, active window as a user would: completion only runs with focus.
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QLineEdit* edit = form->zoomSizeCombo()->lineEdit();
+    QWidget* keys = QApplication::focusWidget(); // where the window system delivers keys
+    ASSERT_TRUE(keys == edit || keys == form->zoomSizeCombo());
     edit->clear();
-    QTest::keyClicks(edit, "2a5-0,x");
+    QTest::keyClicks(keys, "2a5-0,x");
     EXPECT_EQ(edit->text(), "250");
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_EQ(form->zoom(), 250);
     EXPECT_EQ(edit->text(), "250%");
     EXPECT_EQ(form->imageControl()->size(), QSize(500, 250));
     EXPECT_TRUE(messages_.isEmpty());
 
     edit->clear();
-    QTest::keyClicks(edit, "7000");
-    QTest::keyClick(edit, Qt::Key_Enter);
+    QTest::keyClicks(keys, "7000");
+    QTest::keyClick(keys, Qt::Key_Enter);
     EXPECT_EQ(messages_, QStringList{"Ange värde mellan 2 och 6400"});
     EXPECT_EQ(form->zoom(), 250);
     EXPECT_EQ(edit->text(), "250%");
     // Enter never adds the typed text to the list.
     EXPECT_EQ(form->zoomSizeCombo()->count(), 6);
+
+    // A number that begins a list entry ("25" of "25%") is taken as typed.
+    edit->clear();
+    QTest::keyClicks(keys, "25");
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(form->zoom(), 25);
+    EXPECT_EQ(form->imageControl()->size(), QSize(50, 25));
 }
 
 TEST_F(ViewerFormTest, ChoosingFromTheListSetsThatZoom) {
