@@ -4,10 +4,15 @@
 #include "viewer/ViewerMessages.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace PictureImport {
 
 Result importPicture(const QString& source, const QString& target, bool base64) {
+    // Creating the target would empty the picture itself when the user picked that very file.
+    if (QFileInfo::exists(target) && QFileInfo(source) == QFileInfo(target))
+        return Result::TargetNotCreated;
+
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Result::TargetNotCreated;

@@ -13,7 +13,8 @@ enum class Result {
 };
 
 // On any failure after the target was created the target is removed again: the host takes a
-// file at that path for an imported picture.
+// file at that path for an imported picture. A source that is the target itself is refused
+// and left as it is.
 Result importPicture(const QString& source, const QString& target, bool base64);
 
 // The Swedish message for a failed import.

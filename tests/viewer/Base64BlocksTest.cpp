@@ -59,9 +59,10 @@ private:
     qint64 pos_ = 0;
 };
 
-class FullDisk : public QIODevice {
+// A device on which every read or write fails, as on a vanished network share.
+class BrokenDevice : public QIODevice {
 public:
-    FullDisk() { open(QIODevice::WriteOnly); }
+    explicit BrokenDevice(OpenMode mode) { open(mode); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -106,12 +107,18 @@ TEST(Base64Blocks, PlainCopyKeepsEveryByte) {
     EXPECT_EQ(out.data(), data);
 }
 
-TEST(Base64Blocks, WriteFailureIsReported) {
+TEST(Base64Blocks, ReadAndWriteFailuresAreReported) {
     QBuffer in;
     in.setData(randomBytes(100, 5));
     in.open(QIODevice::ReadOnly);
-    FullDisk out;
-    EXPECT_EQ(Base64Blocks::encode(in, out), Base64Blocks::Result::WriteFailed);
+    BrokenDevice brokenOut(QIODevice::WriteOnly);
+    EXPECT_EQ(Base64Blocks::encode(in, brokenOut), Base64Blocks::Result::WriteFailed);
     in.seek(0);
-    EXPECT_EQ(Base64Blocks::copy(in, out), Base64Blocks::Result::WriteFailed);
+    EXPECT_EQ(Base64Blocks::copy(in, brokenOut), Base64Blocks::Result::WriteFailed);
+
+    BrokenDevice brokenIn(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_EQ(Base64Blocks::encode(brokenIn, out), Base64Blocks::Result::ReadFailed);
+    EXPECT_EQ(Base64Blocks::copy(brokenIn, out), Base64Blocks::Result::ReadFailed);
 }

@@ -53,3 +53,15 @@ TEST(PictureImport, UncreatableTargetIsReportedWithItsName) {
     EXPECT_EQ(result, PictureImport::Result::TargetNotCreated);
     EXPECT_EQ(PictureImport::message(result, target), "Kan inte skapa filen " + target);
 }
+
+TEST(PictureImport, PickingTheTargetItselfKeepsThePicture) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("bild.jpg");
+    writeFile(picture, "the only copy");
+    // The same file, also when named through another path.
+    for (const QString& target : {picture, dir.path() + "/./bild.jpg"}) {
+        const auto result = PictureImport::importPicture(picture, target, true);
+        EXPECT_EQ(result, PictureImport::Result::TargetNotCreated);
+        EXPECT_EQ(readFile(picture), "the only copy");
+    }
+}
