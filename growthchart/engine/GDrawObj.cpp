@@ -1,5 +1,7 @@
 #include "growthchart/engine/GDrawObj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 TGPointValue TGraphPen::Width() const {
@@ -7,10 +9,13 @@ TGPointValue TGraphPen::Width() const {
 }
 
 void TGraphPen::setWidth(TGPointValue w) {
-    int px = physical_ ? int(w * 0.1L * fontScale_) : int(w);
+    if (!std::isfinite(w))
+        return;
+    int px = std::clamp(int(std::clamp(physical_ ? w * 0.1L * fontScale_ : w, -1.0L, 10000.0L)), 0,
+                        10000);
     if (w > 0 && px < 1)
         px = 1;
-    pixelWidth_ = std::max(px, 0);
+    pixelWidth_ = px;
 }
 
 namespace {
@@ -53,7 +58,7 @@ void TGraphFont::setColor(TColor c) {
 }
 
 void TGraphFont::setSize(TGPointValue s) {
-    if (s == size_ || s <= 0)
+    if (s == size_ || !(s > 0) || s > 10000)
         return;
     size_ = s;
     emit changed();

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -118,7 +119,19 @@ void TGraphControl::LoadFromStream(const QByteArray& json) {
 void TGraphControl::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect clip = event->rect().adjusted(-1, -1, 1, 1);
-    GraphManager()->Paint(painter, 0, QRegion(clip), rect());
+    try {
+        GraphManager()->Paint(painter, 0, QRegion(clip), rect());
+    } catch (const std::exception& e) {
+        // An exception must not leave the event loop; the page shows blank and the fault is
+        // reported once, after painting.
+        painter.fillRect(event->rect(), Qt::white);
+        const QString message = QString::fromStdString(e.what());
+        if (message != lastPaintError_) {
+            lastPaintError_ = message;
+            QTimer::singleShot(0, this, [message] { TGExMessages::warning("Fel", message); });
+        }
+        return;
+    }
     if (!feedback_.isNull()) {
         painter.setCompositionMode(QPainter::RasterOp_NotDestination);
         painter.setPen(QPen(Qt::black, 0, Qt::DotLine));

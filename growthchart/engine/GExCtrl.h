@@ -122,5 +122,6 @@ private:
     bool designMode_ = false;
     std::function<qint64()> clock_;
     QMetaObject::Connection pageConnection_;
+    QString lastPaintError_;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGraphControl::TGraphControlOptions)

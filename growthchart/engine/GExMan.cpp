@@ -157,7 +157,7 @@ TGPointValue TGExManager::PageSizeY() {
 
 void TGExManager::setPageSizeX(TGPointValue x) {
     x = roundMM(x);
-    if (x <= 0 || x == PageSizeX())
+    if (!std::isfinite(x) || x <= 0 || x > 100000 || x == PageSizeX())
         return;
     PixConv().SetPageSize(x, PageSizeY());
     afterPageChange();
@@ -165,7 +165,7 @@ void TGExManager::setPageSizeX(TGPointValue x) {
 
 void TGExManager::setPageSizeY(TGPointValue y) {
     y = roundMM(y);
-    if (y <= 0 || y == PageSizeY())
+    if (!std::isfinite(y) || y <= 0 || y > 100000 || y == PageSizeY())
         return;
     PixConv().SetPageSize(PageSizeX(), y);
     afterPageChange();

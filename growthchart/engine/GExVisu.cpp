@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 // Moves object to just before `before` among its owner's children (at the end when null).
@@ -58,6 +59,8 @@ TGPointValue TGExGenericVisualObject::GetMM(int index) const {
 }
 
 void TGExGenericVisualObject::SetMM(int index, TGPointValue value) {
+    if (!std::isfinite(value))
+        return;
     value = roundMM(value);
     TGPointValue& field = index < 4 ? mm_[index] : margin_[index - 4];
     if (field == value)
@@ -70,6 +73,9 @@ void TGExGenericVisualObject::SetMM(int index, TGPointValue value) {
 }
 
 void TGExGenericVisualObject::SetBoundsMM(const TGRect& rect) {
+    if (!std::isfinite(rect.Left) || !std::isfinite(rect.Top) || !std::isfinite(rect.Right) ||
+        !std::isfinite(rect.Bottom))
+        return;
     const TGPointValue l = roundMM(rect.Left), t = roundMM(rect.Top);
     const TGPointValue w = roundMM(rect.Right - rect.Left), h = roundMM(rect.Bottom - rect.Top);
     if (l == mm_[0] && t == mm_[1] && w == mm_[2] && h == mm_[3])
@@ -168,16 +174,17 @@ QRect TGExGenericVisualObject::pagePixelRect() const {
         return {};
     const QPointF o = pageOriginMM();
     const TGPointValue x0 = o.x() - double(margin_[0]), y0 = o.y() - double(margin_[1]);
-    const int l = int(x0 * c->sx()), t = int(y0 * c->sy());
-    const int r = int((x0 + mm_[2]) * c->sx()), b = int((y0 + mm_[3]) * c->sy());
+    const int l = TGPixConv::toPixel(x0 * c->sx()), t = TGPixConv::toPixel(y0 * c->sy());
+    const int r = TGPixConv::toPixel((x0 + mm_[2]) * c->sx());
+    const int b = TGPixConv::toPixel((y0 + mm_[3]) * c->sy());
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
 QRect TGExGenericVisualObject::Region() const {
-    const QRect r = pagePixelRect();
-    if (mm_[2] < 0 || mm_[3] < 0)
-        throw EExtentedGraphObject("Can't create object region of " + objectName());
-    return r.adjusted(0, 0, 1, 1);
+    // A rectangle squeezed below nothing by its layout covers no pixels.
+    if (mm_[2] <= 0 || mm_[3] <= 0)
+        return QRect();
+    return pagePixelRect().adjusted(0, 0, 1, 1);
 }
 
 void TGExGenericVisualObject::setAlign(TGExAlign a) {

@@ -18,13 +18,22 @@ public:
                qreal deviceDpiY = 96);
 
     QPoint MMToPixel(TGPointValue x, TGPointValue y) const {
-        return {int((x + ox_) * sx_), int((y + oy_) * sy_)};
+        return {toPixel((x + ox_) * sx_), toPixel((y + oy_) * sy_)};
+    }
+    // Truncates to a pixel; values no device can show are held at a far but safe distance.
+    static int toPixel(TGPointValue v) {
+        constexpr TGPointValue limit = 1e8L;
+        if (!(v > -limit))
+            return -int(limit);
+        if (v > limit)
+            return int(limit);
+        return int(v);
     }
     QPointF PixelToMM(qreal px, qreal py) const {
         return {qreal(px / sx_ - ox_), qreal(py / sy_ - oy_)};
     }
-    int MMToPixelX(TGPointValue x) const { return int((x + ox_) * sx_); }
-    int MMToPixelY(TGPointValue y) const { return int((y + oy_) * sy_); }
+    int MMToPixelX(TGPointValue x) const { return toPixel((x + ox_) * sx_); }
+    int MMToPixelY(TGPointValue y) const { return toPixel((y + oy_) * sy_); }
 
     // The offset of the object being drawn: the sum of its and its parents' positions.
     void SetOffset(const QObject* object);

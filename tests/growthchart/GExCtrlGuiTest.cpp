@@ -136,6 +136,22 @@ TEST(TGraphControl, PrintingLeavesTheScreenScaleForTheMouse) {
     EXPECT_EQ(f.selection().Count(), 1);
 }
 
+TEST(TGraphControl, AFailingDrawHandlerIsReportedOnceWithoutCrashing) {
+    ControlFixture f;
+    QStringList reported;
+    const auto previous = TGExMessages::setSink(
+        [&](const QString& caption, const QString& text) { reported << caption + ": " + text; });
+    f.box->OnDraw = [](QObject*, TGExManager*, TGExDrawEventType) {
+        throw Exception("Drawer canvas not initialized!");
+    };
+    const QImage first = f.control.grab().toImage();
+    f.control.grab();
+    QApplication::processEvents();
+    TGExMessages::setSink(previous);
+    EXPECT_EQ(reported, QStringList({"Fel: Drawer canvas not initialized!"}));
+    EXPECT_EQ(first.pixelColor(150, 150), QColor(Qt::white));
+}
+
 TEST(TGraphControl, HintsNameTheObjectAndItsMillimetres) {
     ControlFixture f;
     TGExGenericVisualObject* seen = nullptr;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -32,6 +33,11 @@ TGRect bounds(const TGExVisualObject* o) {
     return o->BoundsMM();
 }
 
+void renderAt(TGExManager& manager, QImage& image) {
+    QPainter painter(&image);
+    manager.Paint(painter, 0, QRegion(image.rect()), image.rect());
+}
+
 TEST(GExVisual, MillimetresAreRoundedToHundredths) {
     TGExVisualObject o;
     o.setMMLeft(10.006L);
@@ -40,6 +46,34 @@ TEST(GExVisual, MillimetresAreRoundedToHundredths) {
     EXPECT_EQ(o.MMDrawMarginTop(), 0);
     o.setMMWidth(3.335L);
     EXPECT_EQ(o.MMWidth(), 3.34L);
+}
+
+TEST(GExVisual, SqueezedAndInvalidGeometryIsHarmless) {
+    Page page;
+    page.main->setBackGroundColor(clWhite);
+    auto* panel = page.child(page.main, TGExVisualObject::gaNone, 50, 20);
+    page.child(panel, TGExVisualObject::gaTop, 10, 15);
+    page.child(panel, TGExVisualObject::gaBottom, 10, 15);
+    auto* client = page.child(panel, TGExVisualObject::gaClient, 1, 1);
+    client->setBackGroundColor(clRed);
+    EXPECT_EQ(client->MMHeight(), -10); // the layout squeezes it below nothing
+    EXPECT_TRUE(client->Region().isEmpty());
+    QImage image(210, 297, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    renderAt(page.manager, image);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+
+    const TGRect before = panel->BoundsMM();
+    panel->setMMLeft(std::numeric_limits<long double>::quiet_NaN());
+    panel->SetBoundsMM({0, 0, std::numeric_limits<long double>::infinity(), 5});
+    EXPECT_EQ(panel->BoundsMM(), before);
+    page.manager.setPageSizeX(-5);
+    page.manager.setPageSizeY(std::numeric_limits<long double>::quiet_NaN());
+    EXPECT_EQ(page.manager.PageSizeX(), 210);
+    EXPECT_EQ(page.manager.PageSizeY(), 297);
+    // Far outside any device: held at a safe distance instead of overflowing.
+    EXPECT_EQ(TGPixConv::toPixel(1e300L), 100000000);
+    EXPECT_EQ(TGPixConv::toPixel(-1e300L), -100000000);
 }
 
 TEST(GExVisual, AlignmentPassesShareTheFreeArea) {
@@ -108,11 +142,6 @@ TEST(GExVisual, ZOrderCountsOnlyVisualSiblings) {
     a->setZOrder(2);
     EXPECT_EQ(page.main->visualChildren(), (QList<TGExGenericVisualObject*>{c, b, a}));
     EXPECT_EQ(b->ZOrder(), 1);
-}
-
-void renderAt(TGExManager& manager, QImage& image) {
-    QPainter painter(&image);
-    manager.Paint(painter, 0, QRegion(image.rect()), image.rect());
 }
 
 TEST(GExVisual, HitTestFindsTheDeepestTopmostObjectAndPreciseTestingNeedsPaint) {
