@@ -66,7 +66,15 @@ void TGExGraphScrollBox::zoomToFit(bool byWidth) {
 void TGExGraphScrollBox::zoomToScale(qreal pxPerMM, QPointF centreMM) {
     const QSizeF page = pageMM();
     control_->resize(QSize(int(page.width() * pxPerMM), int(page.height() * pxPerMM)));
-    const QSize view = viewport()->size();
+    // The viewport as it will be with the scroll bars the new size needs.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize view = maximumViewportSize();
+    const bool needH = control_->width() > view.width();
+    const bool needV = control_->height() > view.height();
+    view -= QSize(needV ? bar : 0, needH ? bar : 0);
+    // The ranges follow the control's new size at once, even before it is shown.
+    horizontalScrollBar()->setRange(0, std::max(0, control_->width() - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, control_->height() - view.height()));
     horizontalScrollBar()->setValue(int(centreMM.x() * pxPerMM - view.width() / 2.0));
     verticalScrollBar()->setValue(int(centreMM.y() * pxPerMM - view.height() / 2.0));
 }

@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -303,8 +304,17 @@ TEST(TGExGraphScrollBox, SelectionZoomIgnoresThinBandsAndStopsAt100PixelsPerMM) 
 
     // 40 mm wide band: the width fills the box.
     const qreal scale = scrollBox.pixelsPerMM();
-    scrollBox.ZoomToSelection(QRect(0, 0, int(40 * scale), int(20 * scale)));
-    EXPECT_NEAR(scrollBox.pixelsPerMM(), 400 / 40.0, 0.3);
+    const QRect band(int(40 * scale), int(60 * scale), int(40 * scale), int(20 * scale));
+    scrollBox.ZoomToSelection(band);
+    EXPECT_NEAR(scrollBox.pixelsPerMM(), 400 / (band.width() / scale), 0.3);
+    // The band is centred in the box.
+    const int bar = scrollBox.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const qreal half = (400 - bar) / 2.0;
+    const QPointF centreMM = QPointF(scrollBox.horizontalScrollBar()->value() + half,
+                                     scrollBox.verticalScrollBar()->value() + half) /
+                             scrollBox.pixelsPerMM();
+    EXPECT_NEAR(centreMM.x(), (band.left() + band.width() / 2.0) / scale, 0.2);
+    EXPECT_NEAR(centreMM.y(), (band.top() + band.height() / 2.0) / scale, 0.2);
 
     scrollBox.ZoomToSelection(QRect(100, 100, 3, 3));
     EXPECT_NEAR(scrollBox.pixelsPerMM(), TGExGraphScrollBox::maxPixelsPerMM, 0.01);
