@@ -4,7 +4,10 @@
 #include "viewer/qvImgU.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     // The host's arguments are read before Qt takes out options such as "-title".
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(ViewerMessages::applicationTitle);
+    // Qt's own dialog texts in Swedish where the system has the translations.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Swedish, QLocale::Sweden), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     TMainForm form(*commandLine);
     if (const std::optional<int> finished = form.start())

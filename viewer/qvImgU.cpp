@@ -15,12 +15,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,6 +158,15 @@ static void prepareDialog(QFileDialog& dialog, const QString& acceptText) {
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filformat:"));
     dialog.setLabelText(QFileDialog::Accept, acceptText);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+    // Qt puts its own text back on the standard Cancel button when the dialog shows.
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog] {
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+                if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                    cancel->setText(QStringLiteral("Avbryt"));
+        },
+        Qt::QueuedConnection);
 }
 
 QString TMainForm::choosePicture() {
