@@ -67,8 +67,9 @@ void TGraphControl::bindManager() {
     if (!main_)
         main_ = manager->GetMainVisualObject();
     pageConnection_ = connect(manager, &TGExManager::pageChanged, this, [this] {
-        if (!qobject_cast<TGExGraphScrollBox*>(parentWidget() ? parentWidget()->parentWidget()
-                                                              : nullptr)) {
+        // With AutoPageSize the control's size is the master; a scroll box sizes by its zoom.
+        if (!autoPageSize_ && !qobject_cast<TGExGraphScrollBox*>(
+                                  parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
             const qreal f = TGPixConv::screenDpi() / 25.4;
             resize(int(GraphManager()->PageSizeX() * f), int(GraphManager()->PageSizeY() * f));
         }

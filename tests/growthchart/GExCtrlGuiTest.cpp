@@ -64,6 +64,20 @@ TEST(TGraphControl, CreatesItsInternalPage) {
     EXPECT_EQ(control.MainVisualObject()->objectName(), "MainVisualObject");
     EXPECT_EQ(control.MainVisualObject()->BackGroundColor(), clWhite);
     EXPECT_EQ(control.MainVisualObject()->BoundsMM(), (TGRect{0, 0, 210, 297}));
+
+    // A page change sizes the control to the page at the screen's resolution...
+    const qreal pxPerMM = TGPixConv::screenDpi() / 25.4;
+    manager->setPageSizeX(100);
+    EXPECT_EQ(control.width(), int(100 * pxPerMM));
+    EXPECT_EQ(control.MainVisualObject()->MMWidth(), 100);
+    // ...and with AutoPageSize the control's size sets the page.
+    control.setAutoPageSize(true);
+    control.show();
+    control.resize(int(150 * pxPerMM), int(80 * pxPerMM));
+    QApplication::processEvents();
+    EXPECT_NEAR(double(manager->PageSizeX()), 150, 0.3);
+    EXPECT_NEAR(double(manager->PageSizeY()), 80, 0.3);
+    EXPECT_EQ(manager->Orientation(), TGExManager::goLandScape);
 }
 
 TEST(TGraphControl, ClicksSelectAndShiftClickDeselectsWithoutEvent) {

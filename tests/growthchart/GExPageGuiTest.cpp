@@ -198,6 +198,14 @@ TEST(GExPage, ExportsPdfAndSvgThatShowThePage) {
     renderer.render(&painter);
     painter.end();
     expectPage(fromSvg, 10, 8);
+    // The wrapped text breaks as it does on screen, on both vector targets.
+    const QRectF screenInk = inkMM(render(page.manager, 10), 10, {60, 35, 30, 23});
+    for (const QImage* vector : {&fromPdf, static_cast<const QImage*>(&fromSvg)}) {
+        const QRectF ink =
+            inkMM(vector->convertToFormat(QImage::Format_RGB32), 10, {60, 35, 30, 23});
+        EXPECT_NEAR(ink.height(), screenInk.height(), 0.5);
+        EXPECT_NEAR(ink.width(), screenInk.width(), 0.5);
+    }
     if (HasFailure()) {
         qvtest::saveForInspection(fromPdf, "page-pdf");
         qvtest::saveForInspection(fromSvg, "page-svg");
