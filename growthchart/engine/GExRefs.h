@@ -118,7 +118,8 @@ public:
     virtual bool IsGroupValid(const std::uint8_t* group) const = 0;
     // Fills out (one row) with the values at age x; a group without any valid row is empty.
     virtual void LookupRow(std::uint8_t* out, TGPointValue x) const;
-    virtual TGPointValue SdsOfValue(int group, const std::uint8_t* row, TGPointValue value) const = 0;
+    virtual TGPointValue SdsOfValue(int group, const std::uint8_t* row,
+                                    TGPointValue value) const = 0;
     virtual TGPointValue ValueOfSds(int group, const std::uint8_t* row, TGPointValue sds) const = 0;
     virtual bool IsEmpty(TGPointValue x) const;
 

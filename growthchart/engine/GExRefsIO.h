@@ -33,12 +33,14 @@ public:
     void WriteInt32(qint32 v);
     void WriteString(const QByteArray& s);
     void WriteValue(TGPointValue v);
-    void WriteRaw(const std::uint8_t* p, qint64 n) { bytes_.append(reinterpret_cast<const char*>(p), n); }
+    void WriteRaw(const std::uint8_t* p, qint64 n) {
+        bytes_.append(reinterpret_cast<const char*>(p), n);
+    }
     void PatchInt32(qint64 at, qint32 v);
 
 private:
     QByteArray bytes_;
 };
 
-// The message of every structural fault in a references stream.
-[[noreturn]] void invalidReferencesStream();
+// Raises EReferencesContainer "Invalid references stream.", with the fault named when given.
+[[noreturn]] void invalidReferencesStream(const char* fault = nullptr);

@@ -30,7 +30,16 @@ void moveChildBefore(QObject* owner, QObject* object, QObject* before) {
 }
 } // namespace
 
-TGExGenericVisualObject::TGExGenericVisualObject(QObject* owner) : TGExGenericObject(owner) {}
+TGExGenericVisualObject::TGExGenericVisualObject(QObject* owner) : TGExGenericObject(owner) {
+    UpdateArea();
+}
+
+void TGExGenericVisualObject::UpdateArea() {
+    panel_.Left = mm_[0] + margin_[0];
+    panel_.Top = mm_[1] + margin_[1];
+    panel_.Width = innerWidth();
+    panel_.Height = innerHeight();
+}
 
 TGExGenericVisualObject::~TGExGenericVisualObject() {
     if (selected_)
@@ -68,6 +77,7 @@ void TGExGenericVisualObject::SetMM(int index, TGPointValue value) {
     Invalidate();
     field = value;
     Invalidate();
+    UpdateArea();
     if (index >= 2)
         SizeChanged();
 }
@@ -87,6 +97,7 @@ void TGExGenericVisualObject::SetBoundsMM(const TGRect& rect) {
     mm_[2] = w;
     mm_[3] = h;
     Invalidate();
+    UpdateArea();
     if (resized)
         SizeChanged();
 }
@@ -340,10 +351,9 @@ void TGExGenericVisualObject::Invalidate() {
     manager->InvalidateRegion(QRegion(Region()), false);
 }
 
-void TGExGenericVisualObject::Draw(TGCustomDrawer& drawer) {
-    TGExManager* manager = Manager();
-    if (!visible_ || !manager)
-        return;
+bool TGExGenericVisualObject::BeginDraw(TGCustomDrawer& drawer) {
+    if (!visible_ || !Manager())
+        return false;
     TGPixConv& conv = *drawer.PixConv();
     QRect clip = Region();
     if (TGExGenericVisualObject* up = ParentVisual())
@@ -352,35 +362,55 @@ void TGExGenericVisualObject::Draw(TGCustomDrawer& drawer) {
         clip &= QRect(0, 0, conv.widthPx(), conv.heightPx());
     lastClip_ = clip;
     if (clip.isEmpty())
-        return;
+        return false;
     QPainter& p = drawer.Canvas();
     p.save();
     p.setClipRect(clip, Qt::IntersectClip);
     conv.SetOffset(this);
     drawer.Reset();
+    return true;
+}
+
+void TGExGenericVisualObject::EndDraw(TGCustomDrawer& drawer) {
+    drawer.Canvas().restore();
+}
+
+void TGExGenericVisualObject::FireDraw(TGExDrawEventType type) {
     if (OnDraw)
-        OnDraw(this, manager, deBeforeFillBkGnd);
-    if (bgColor_ != clNone) {
-        drawer.Brush().setColor(bgColor_);
-        drawer.Brush().setStyle(Qt::SolidPattern);
-        const QRect area = pagePixelRect();
-        if (bgBlend_ >= 255 || !drawer.BlendFill(area, bgBlend_))
-            p.fillRect(area, toQColor(drawer.ConvertColor(bgColor_, false)));
-    }
-    if (OnDraw)
-        OnDraw(this, manager, deBeforeDraw);
+        OnDraw(this, Manager(), type);
+}
+
+void TGExGenericVisualObject::Draw(TGCustomDrawer& drawer) {
+    if (!BeginDraw(drawer))
+        return;
+    FireDraw(deBeforeFillBkGnd);
+    FillBackground(drawer);
+    FireDraw(deBeforeDraw);
     DrawContent(drawer);
-    if (OnDraw)
-        OnDraw(this, manager, deAfterDraw);
-    conv.SetOffset(this);
+    FireDraw(deAfterDraw);
+    drawer.PixConv()->SetOffset(this);
     if (borderSize_ > 0)
         DrawBorder(drawer);
+    DrawChildren(drawer);
+    if (selected_ && drawer.RenderMode() == rmScreen)
+        DrawSelection(drawer.Canvas());
+    EndDraw(drawer);
+}
+
+void TGExGenericVisualObject::FillBackground(TGCustomDrawer& drawer) {
+    if (bgColor_ == clNone)
+        return;
+    drawer.Brush().setColor(bgColor_);
+    drawer.Brush().setStyle(Qt::SolidPattern);
+    const QRect area = pagePixelRect();
+    if (bgBlend_ >= 255 || !drawer.BlendFill(area, bgBlend_))
+        drawer.Canvas().fillRect(area, toQColor(drawer.ConvertColor(bgColor_, false)));
+}
+
+void TGExGenericVisualObject::DrawChildren(TGCustomDrawer& drawer) {
     for (TGExGenericVisualObject* child : visualChildren())
         if (child->visible_)
             child->Draw(drawer);
-    if (selected_ && drawer.RenderMode() == rmScreen)
-        DrawSelection(p);
-    p.restore();
 }
 
 void TGExGenericVisualObject::DrawBorder(TGCustomDrawer& drawer) {

@@ -18,6 +18,13 @@ using TGExMouseEvent =
 using TGExMouseMoveEvent = std::function<void(QObject* sender, Qt::KeyboardModifiers shift,
                                               TGPointValue x, TGPointValue y)>;
 
+// The layout rectangle of a visual object: its inner area in the parent's inner area, and for
+// graph objects the value ranges the scales write into it.
+struct TGPanel {
+    TGPointValue Left = 0, Top = 0, Width = 0, Height = 0;
+    TGPointValue XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+};
+
 class TGExGenericVisualObject : public TGExGenericObject {
     Q_OBJECT
 public:
@@ -102,8 +109,11 @@ public:
     QList<TGExGenericVisualObject*> visualChildren() const;
 
     virtual bool IsDrawable() const { return visible_ && Manager(); }
+    // The drawing sequence: clip, events, background, content, border, children, selection.
     virtual void Draw(TGCustomDrawer& drawer);
+    virtual void FillBackground(TGCustomDrawer& drawer);
     virtual void DrawContent(TGCustomDrawer& drawer) {}
+    virtual void DrawChildren(TGCustomDrawer& drawer);
     virtual void DrawBorder(TGCustomDrawer& drawer);
     virtual void DrawSelection(QPainter& painter);
     // Selection outline in page pixels.
@@ -151,8 +161,20 @@ public:
     TGExMouseMoveEvent OnMouseEnter;
     TGExMouseMoveEvent OnMouseLeave;
 
+    TGPanel& Panel() { return panel_; }
+    const TGPanel& Panel() const { return panel_; }
+    // The pixel rectangle drawing is clipped to, as of the last draw.
+    QRect ClipRect() const { return lastClip_; }
+
 protected:
     bool assignEvent(const QString& event, const std::any& handler) override;
+    // Sets the clip and the drawer up for this object; false when nothing of it is visible.
+    // Every successful BeginDraw is followed by EndDraw.
+    bool BeginDraw(TGCustomDrawer& drawer);
+    void EndDraw(TGCustomDrawer& drawer);
+    void FireDraw(TGExDrawEventType type);
+    // Bounds or margins changed: the layout rectangle follows.
+    virtual void UpdateArea();
     // The object's size changed: let its parent and its children follow.
     virtual void SizeChanged();
     void realignParent();
@@ -180,6 +202,7 @@ private:
     bool pressed_ = false;
     bool layingOut_ = false;
     QRect lastClip_;
+    TGPanel panel_;
     int layoutSuspend_ = 0;
 };
 

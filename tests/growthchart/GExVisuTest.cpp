@@ -82,6 +82,9 @@ TEST(GExVisual, AlignmentPassesShareTheFreeArea) {
     page.main->setMMDrawMarginTop(5);
     page.main->setMMDrawMarginRight(10);
     page.main->setMMDrawMarginBottom(5); // inner area 190 x 287
+    const TGPanel& area = page.main->Panel();
+    EXPECT_EQ((TGRect{area.Left, area.Top, area.Left + area.Width, area.Top + area.Height}),
+              (TGRect{10, 5, 200, 292}));
     // Component order decides within a pass; passes run top, bottom, left, right, client.
     auto* client = page.child(page.main, TGExVisualObject::gaClient, 1, 1);
     auto* bottom1 = page.child(page.main, TGExVisualObject::gaBottom, 50, 20);
