@@ -1,0 +1,226 @@
+#include "drawtool/document/QVXMLclasses.h"
+
+#include "drawtool/document/QVXMLcodec.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr quint32 defaultColor = 0xFF000000; // opaque black
+constexpr unsigned copyParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+std::string_view valueOf(pugi::xml_attribute attribute) {
+    return attribute ? std::string_view(attribute.value()) : std::string_view();
+}
+
+} // namespace
+
+QString TXMLElement::NodeName() const {
+    pugi::xml_node element = node();
+    return element ? QString::fromUtf8(element.name()) : QString::fromUtf8(name_);
+}
+
+pugi::xml_node TXMLElement::node() const {
+    if (!node_ && parent_ && name_)
+        node_ = parent_.child(name_);
+    return node_;
+}
+
+pugi::xml_node TXMLElement::ensure() {
+    if (pugi::xml_node existing = node())
+        return existing;
+    if (!parent_ || !name_)
+        throw std::logic_error("Element has no place in the document");
+    node_ = parent_.append_child(name_);
+    return node_;
+}
+
+pugi::xml_attribute TXMLElement::writable(const char* name) {
+    pugi::xml_node element = ensure();
+    pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? attribute : element.append_attribute(name);
+}
+
+QString TXMLElement::text(const char* name) const {
+    return QString::fromUtf8(node().attribute(name).value());
+}
+
+void TXMLElement::setText(const char* name, const QString& value) {
+    writable(name).set_value(value.toUtf8().constData());
+}
+
+int TXMLElement::integer(const char* name) const {
+    return qvxml::ParseInteger(valueOf(node().attribute(name))).value_or(0);
+}
+
+void TXMLElement::setInteger(const char* name, int value) {
+    writable(name).set_value(value);
+}
+
+quint32 TXMLElement::color(const char* name) const {
+    return qvxml::ParseColor(valueOf(node().attribute(name))).value_or(defaultColor);
+}
+
+void TXMLElement::setColor(const char* name, quint32 argb) {
+    writable(name).set_value(qvxml::ColorToText(argb).c_str());
+}
+
+QList<QPoint> TXMLElement::points(const char* name) const {
+    return qvxml::TextToPoints(valueOf(node().attribute(name))).value_or(QList<QPoint>());
+}
+
+void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
+    writable(name).set_value(qvxml::PointsToText(value).c_str());
+}
+
+QStringList TXMLElement::faultsOf(std::initializer_list<TypedAttribute> attributes) const {
+    QStringList faults;
+    pugi::xml_node element = node();
+    for (const TypedAttribute& typed : attributes) {
+        pugi::xml_attribute attribute = element.attribute(typed.name);
+        if (!attribute)
+            continue;
+        const std::string_view value = attribute.value();
+        bool sound = true;
+        switch (typed.kind) {
+        case ValueKind::Integer:
+            sound = qvxml::ParseInteger(value).has_value();
+            break;
+        case ValueKind::Color:
+            sound = qvxml::ParseColor(value).has_value();
+            break;
+        case ValueKind::Points:
+            sound = qvxml::TextToPoints(value).has_value();
+            break;
+        }
+        if (!sound)
+            faults.append(QString::fromUtf8(typed.name));
+    }
+    return faults;
+}
+
+QStringList TXMLLayerType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer}, {"Sign", ValueKind::Integer}});
+}
+
+QStringList TXMLPenType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Typ", ValueKind::Integer},
+                     {"Color", ValueKind::Color},
+                     {"Width", ValueKind::Integer},
+                     {"Dot", ValueKind::Integer},
+                     {"Coords", ValueKind::Points}});
+}
+
+QStringList TXMLRgnType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Typ", ValueKind::Integer},
+                     {"Color", ValueKind::Color},
+                     {"Pattern", ValueKind::Integer},
+                     {"Coords", ValueKind::Points},
+                     {"Vas1", ValueKind::Integer},
+                     {"Vas2", ValueKind::Integer}});
+}
+
+QStringList TXMLTxtType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Color", ValueKind::Color},
+                     {"FontSize", ValueKind::Integer},
+                     {"FontStyle", ValueKind::Integer},
+                     {"Shadow", ValueKind::Integer},
+                     {"X", ValueKind::Integer},
+                     {"Y", ValueKind::Integer}});
+}
+
+QStringList TXMLSymbolType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"SymIndex", ValueKind::Integer},
+                     {"Color", ValueKind::Color},
+                     {"X", ValueKind::Integer},
+                     {"Y", ValueKind::Integer}});
+}
+
+QStringList TXMLNeedleType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Point", ValueKind::Integer},
+                     {"Direction", ValueKind::Integer},
+                     {"Stimuli", ValueKind::Integer},
+                     {"FreqLo", ValueKind::Integer},
+                     {"FreqHi", ValueKind::Integer},
+                     {"Combine", ValueKind::Integer},
+                     {"Deqi", ValueKind::Integer},
+                     {"Ampere", ValueKind::Integer},
+                     {"Place", ValueKind::Integer},
+                     {"Cun", ValueKind::Integer},
+                     {"Libero", ValueKind::Integer},
+                     {"X", ValueKind::Integer},
+                     {"Y", ValueKind::Integer},
+                     {"Minutes", ValueKind::Integer}});
+}
+
+QStringList TXMLTnsType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Pulse", ValueKind::Integer},
+                     {"Hertz", ValueKind::Integer},
+                     {"Intensity", ValueKind::Integer},
+                     {"X", ValueKind::Integer},
+                     {"Y", ValueKind::Integer},
+                     {"X2", ValueKind::Integer},
+                     {"Y2", ValueKind::Integer},
+                     {"Minutes", ValueKind::Integer}});
+}
+
+QStringList TXMLUltraType::Faults() const {
+    return faultsOf({{"PainID", ValueKind::Integer},
+                     {"Pulse", ValueKind::Integer},
+                     {"Hertz", ValueKind::Integer},
+                     {"X", ValueKind::Integer},
+                     {"Y", ValueKind::Integer},
+                     {"Minutes", ValueKind::Integer}});
+}
+
+QStringList TXMLImageType::Faults() const {
+    return faultsOf({{"Typ", ValueKind::Integer}, {"DllIndex", ValueKind::Integer}});
+}
+
+void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
+    static constexpr struct {
+        const char* item;
+        const char* collection;
+    } collections[] = {{"Layer", "Layers"}, {"Pen", "Pens"},       {"Rgn", "Rgns"},
+                       {"Txt", "Txts"},     {"Symbol", "Symbols"}, {"Needle", "Needles"},
+                       {"Tns", "Tens"},     {"Ultra", "Ultras"}};
+    pugi::xml_node image = ensure();
+    for (const auto& entry : collections) {
+        if (copy.ElementName() == entry.item) {
+            pugi::xml_node collection = image.child(entry.collection);
+            if (!collection)
+                collection = image.append_child(entry.collection);
+            AppendElementCopy(collection, copy);
+            return;
+        }
+    }
+    AppendElementCopy(image, copy);
+}
+
+TXMLElementCopy::TXMLElementCopy(const TXMLElement& element) {
+    pugi::xml_node node = element.Node();
+    if (!node)
+        return;
+    name_ = node.name();
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    xml_ = std::move(out).str();
+}
+
+pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& copy) {
+    if (copy.Xml().empty())
+        return {};
+    pugi::xml_node last = parent.last_child();
+    const pugi::xml_parse_result result = parent.append_buffer(
+        copy.Xml().data(), copy.Xml().size(), copyParseOptions, pugi::encoding_utf8);
+    if (!result)
+        throw std::runtime_error("Element copy could not be added");
+    return last ? last.next_sibling() : parent.first_child();
+}

@@ -1,0 +1,476 @@
+#pragma once
+// Typed access to the drawing document: one accessor per element, a getter and a setter per
+// attribute, collections with Count, Item, Add, Insert and Clear. Accessors are small handles
+// into a TXMLQVDrawDocument (QVXMLdocument.h) and stay valid while it lives.
+//
+// A child element that does not exist reads as empty (no attributes, no items) and is created
+// only when something is written to it, so reading never changes the document.
+//
+// A missing attribute reads as its default (0, empty text, opaque black, no points). An attribute
+// whose text cannot be read reads as the default too; Faults() names such attributes, so a reader
+// can keep an element it cannot use (TXMLElementCopy) instead of dropping it.
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+
+class TXMLElementCopy;
+
+class TXMLElement {
+public:
+    // False for a child element that is not in the document (yet).
+    bool Exists() const { return !node().empty(); }
+    QString NodeName() const;
+    // The underlying node; null while the element does not exist.
+    pugi::xml_node Node() const { return node(); }
+
+    explicit TXMLElement(pugi::xml_node node) : node_(node) {}
+    // The child `name` of `parent`, looked up on use and created on the first write.
+    TXMLElement(pugi::xml_node parent, const char* name) : parent_(parent), name_(name) {}
+
+protected:
+    pugi::xml_node node() const;
+    pugi::xml_node ensure();
+
+    QString text(const char* name) const;
+    void setText(const char* name, const QString& value);
+    int integer(const char* name) const;
+    void setInteger(const char* name, int value);
+    quint32 color(const char* name) const;
+    void setColor(const char* name, quint32 argb);
+    QList<QPoint> points(const char* name) const;
+    void setPoints(const char* name, const QList<QPoint>& value);
+
+    enum class ValueKind { Integer, Color, Points };
+    struct TypedAttribute {
+        const char* name;
+        ValueKind kind;
+    };
+    // Names of the listed attributes that are present but cannot be read as their kind.
+    QStringList faultsOf(std::initializer_list<TypedAttribute> attributes) const;
+
+private:
+    pugi::xml_attribute writable(const char* name);
+
+    pugi::xml_node parent_;
+    const char* name_ = nullptr;
+    mutable pugi::xml_node node_;
+};
+
+// A collection element holding items of one element name (T::ElementName).
+template <class T> class TXMLCollection : public TXMLElement {
+public:
+    TXMLCollection(pugi::xml_node parent, const char* name) : TXMLElement(parent, name) {}
+
+    int Count() const;
+    // Throws std::out_of_range for an index outside 0 to Count() - 1.
+    T Item(int index) const;
+    T operator[](int index) const { return Item(index); }
+    // Appends a new, empty item.
+    T Add();
+    // A new, empty item at `index` (0 to Count()); throws std::out_of_range otherwise.
+    T Insert(int index);
+    // Appends a copy of an element taken earlier; throws std::invalid_argument when the copy is
+    // not an item of this collection.
+    T AddCopy(const TXMLElementCopy& copy);
+    // Removes every child of the collection element.
+    void Clear();
+
+    class iterator {
+    public:
+        explicit iterator(pugi::xml_node node) : node_(node) {}
+        T operator*() const { return T(node_); }
+        iterator& operator++() {
+            node_ = node_.next_sibling(T::ElementName);
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return node_ == other.node_; }
+
+    private:
+        pugi::xml_node node_;
+    };
+    iterator begin() const { return iterator(node().child(T::ElementName)); }
+    iterator end() const { return iterator(pugi::xml_node()); }
+
+private:
+    // Item lookups in ascending order walk on from the previous one instead of from the start.
+    mutable int cachedIndex_ = -1;
+    mutable pugi::xml_node cachedNode_;
+};
+
+class TXMLJournalDataType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "JournalData";
+
+    QString VGName() const { return text("VGName"); }
+    void SetVGName(const QString& value) { setText("VGName", value); }
+    QString VGID() const { return text("VGID"); }
+    void SetVGID(const QString& value) { setText("VGID", value); }
+    QString VGInit() const { return text("VGInit"); }
+    void SetVGInit(const QString& value) { setText("VGInit", value); }
+    QString Date() const { return text("Date"); }
+    void SetDate(const QString& value) { setText("Date", value); }
+    QString PatientID() const { return text("PatientID"); }
+    void SetPatientID(const QString& value) { setText("PatientID", value); }
+    QString PatientStr() const { return text("PatientStr"); }
+    void SetPatientStr(const QString& value) { setText("PatientStr", value); }
+};
+
+class TXMLIncludeImageType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "IncludeImage";
+
+    QString Data() const { return text("Data"); }
+    void SetData(const QString& value) { setText("Data", value); }
+};
+
+class TXMLLayerType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Layer";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    QString Date() const { return text("Date"); }
+    void SetDate(const QString& value) { setText("Date", value); }
+    QString VGName() const { return text("VGName"); }
+    void SetVGName(const QString& value) { setText("VGName", value); }
+    QString VGInit() const { return text("VGInit"); }
+    void SetVGInit(const QString& value) { setText("VGInit", value); }
+    int Sign() const { return integer("Sign"); }
+    void SetSign(int value) { setInteger("Sign", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLPenType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Pen";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    int Typ() const { return integer("Typ"); }
+    void SetTyp(int value) { setInteger("Typ", value); }
+    quint32 Color() const { return color("Color"); }
+    void SetColor(quint32 argb) { setColor("Color", argb); }
+    int Width() const { return integer("Width"); }
+    void SetWidth(int value) { setInteger("Width", value); }
+    int Dot() const { return integer("Dot"); }
+    void SetDot(int value) { setInteger("Dot", value); }
+    QList<QPoint> Coords() const { return points("Coords"); }
+    void SetCoords(const QList<QPoint>& value) { setPoints("Coords", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLRgnType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Rgn";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    int Typ() const { return integer("Typ"); }
+    void SetTyp(int value) { setInteger("Typ", value); }
+    quint32 Color() const { return color("Color"); }
+    void SetColor(quint32 argb) { setColor("Color", argb); }
+    QString PainName() const { return text("PainName"); }
+    void SetPainName(const QString& value) { setText("PainName", value); }
+    int Pattern() const { return integer("Pattern"); }
+    void SetPattern(int value) { setInteger("Pattern", value); }
+    QList<QPoint> Coords() const { return points("Coords"); }
+    void SetCoords(const QList<QPoint>& value) { setPoints("Coords", value); }
+    int Vas1() const { return integer("Vas1"); }
+    void SetVas1(int value) { setInteger("Vas1", value); }
+    int Vas2() const { return integer("Vas2"); }
+    void SetVas2(int value) { setInteger("Vas2", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLTxtType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Txt";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    quint32 Color() const { return color("Color"); }
+    void SetColor(quint32 argb) { setColor("Color", argb); }
+    QString Font() const { return text("Font"); }
+    void SetFont(const QString& value) { setText("Font", value); }
+    int FontSize() const { return integer("FontSize"); }
+    void SetFontSize(int value) { setInteger("FontSize", value); }
+    int FontStyle() const { return integer("FontStyle"); }
+    void SetFontStyle(int value) { setInteger("FontStyle", value); }
+    int Shadow() const { return integer("Shadow"); }
+    void SetShadow(int value) { setInteger("Shadow", value); }
+    int X() const { return integer("X"); }
+    void SetX(int value) { setInteger("X", value); }
+    int Y() const { return integer("Y"); }
+    void SetY(int value) { setInteger("Y", value); }
+    QString Text() const { return text("Text"); }
+    void SetText(const QString& value) { setText("Text", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLSymbolType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Symbol";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    QString SymDll() const { return text("SymDll"); }
+    void SetSymDll(const QString& value) { setText("SymDll", value); }
+    int SymIndex() const { return integer("SymIndex"); }
+    void SetSymIndex(int value) { setInteger("SymIndex", value); }
+    quint32 Color() const { return color("Color"); }
+    void SetColor(quint32 argb) { setColor("Color", argb); }
+    int X() const { return integer("X"); }
+    void SetX(int value) { setInteger("X", value); }
+    int Y() const { return integer("Y"); }
+    void SetY(int value) { setInteger("Y", value); }
+    QString Value() const { return text("Value"); }
+    void SetValue(const QString& value) { setText("Value", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLNeedleType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Needle";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    QString Meridian() const { return text("Meridian"); }
+    void SetMeridian(const QString& value) { setText("Meridian", value); }
+    int Point() const { return integer("Point"); }
+    void SetPoint(int value) { setInteger("Point", value); }
+    int Direction() const { return integer("Direction"); }
+    void SetDirection(int value) { setInteger("Direction", value); }
+    int Stimuli() const { return integer("Stimuli"); }
+    void SetStimuli(int value) { setInteger("Stimuli", value); }
+    int FreqLo() const { return integer("FreqLo"); }
+    void SetFreqLo(int value) { setInteger("FreqLo", value); }
+    int FreqHi() const { return integer("FreqHi"); }
+    void SetFreqHi(int value) { setInteger("FreqHi", value); }
+    int Combine() const { return integer("Combine"); }
+    void SetCombine(int value) { setInteger("Combine", value); }
+    int Deqi() const { return integer("Deqi"); }
+    void SetDeqi(int value) { setInteger("Deqi", value); }
+    int Ampere() const { return integer("Ampere"); }
+    void SetAmpere(int value) { setInteger("Ampere", value); }
+    int Place() const { return integer("Place"); }
+    void SetPlace(int value) { setInteger("Place", value); }
+    int Cun() const { return integer("Cun"); }
+    void SetCun(int value) { setInteger("Cun", value); }
+    int Libero() const { return integer("Libero"); }
+    void SetLibero(int value) { setInteger("Libero", value); }
+    int X() const { return integer("X"); }
+    void SetX(int value) { setInteger("X", value); }
+    int Y() const { return integer("Y"); }
+    void SetY(int value) { setInteger("Y", value); }
+    int Minutes() const { return integer("Minutes"); }
+    void SetMinutes(int value) { setInteger("Minutes", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLTnsType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Tns";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    int Pulse() const { return integer("Pulse"); }
+    void SetPulse(int value) { setInteger("Pulse", value); }
+    int Hertz() const { return integer("Hertz"); }
+    void SetHertz(int value) { setInteger("Hertz", value); }
+    int Intensity() const { return integer("Intensity"); }
+    void SetIntensity(int value) { setInteger("Intensity", value); }
+    int X() const { return integer("X"); }
+    void SetX(int value) { setInteger("X", value); }
+    int Y() const { return integer("Y"); }
+    void SetY(int value) { setInteger("Y", value); }
+    int X2() const { return integer("X2"); }
+    void SetX2(int value) { setInteger("X2", value); }
+    int Y2() const { return integer("Y2"); }
+    void SetY2(int value) { setInteger("Y2", value); }
+    int Minutes() const { return integer("Minutes"); }
+    void SetMinutes(int value) { setInteger("Minutes", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+class TXMLUltraType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Ultra";
+
+    int PainID() const { return integer("PainID"); }
+    void SetPainID(int value) { setInteger("PainID", value); }
+    int Pulse() const { return integer("Pulse"); }
+    void SetPulse(int value) { setInteger("Pulse", value); }
+    int Hertz() const { return integer("Hertz"); }
+    void SetHertz(int value) { setInteger("Hertz", value); }
+    int X() const { return integer("X"); }
+    void SetX(int value) { setInteger("X", value); }
+    int Y() const { return integer("Y"); }
+    void SetY(int value) { setInteger("Y", value); }
+    int Minutes() const { return integer("Minutes"); }
+    void SetMinutes(int value) { setInteger("Minutes", value); }
+    QString Comment() const { return text("Comment"); }
+    void SetComment(const QString& value) { setText("Comment", value); }
+
+    QStringList Faults() const;
+};
+
+using TXMLLayersType = TXMLCollection<TXMLLayerType>;
+using TXMLPensType = TXMLCollection<TXMLPenType>;
+using TXMLRgnsType = TXMLCollection<TXMLRgnType>;
+using TXMLTxtsType = TXMLCollection<TXMLTxtType>;
+using TXMLSymbolsType = TXMLCollection<TXMLSymbolType>;
+using TXMLNeedlesType = TXMLCollection<TXMLNeedleType>;
+using TXMLTensType = TXMLCollection<TXMLTnsType>;
+using TXMLUltrasType = TXMLCollection<TXMLUltraType>;
+
+class TXMLImageType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "Image";
+
+    int Typ() const { return integer("Typ"); }
+    void SetTyp(int value) { setInteger("Typ", value); }
+    QString DllName() const { return text("DllName"); }
+    void SetDllName(const QString& value) { setText("DllName", value); }
+    int DllIndex() const { return integer("DllIndex"); }
+    void SetDllIndex(int value) { setInteger("DllIndex", value); }
+    QString Alias() const { return text("Alias"); }
+    void SetAlias(const QString& value) { setText("Alias", value); }
+
+    TXMLLayersType Layers() const { return {node(), "Layers"}; }
+    TXMLPensType Pens() const { return {node(), "Pens"}; }
+    TXMLRgnsType Rgns() const { return {node(), "Rgns"}; }
+    TXMLTxtsType Txts() const { return {node(), "Txts"}; }
+    TXMLSymbolsType Symbols() const { return {node(), "Symbols"}; }
+    TXMLNeedlesType Needles() const { return {node(), "Needles"}; }
+    TXMLTensType Tens() const { return {node(), "Tens"}; }
+    TXMLUltrasType Ultras() const { return {node(), "Ultras"}; }
+
+    // Appends a copy of a registration or object element to the collection of its kind (an
+    // element of an unknown kind goes directly under the image).
+    void AddCopy(const TXMLElementCopy& copy);
+
+    QStringList Faults() const;
+};
+
+using TXMLImagesType = TXMLCollection<TXMLImageType>;
+
+class TXMLQVDrawType : public TXMLElement {
+public:
+    using TXMLElement::TXMLElement;
+    static constexpr const char* ElementName = "QVDraw";
+
+    TXMLJournalDataType JournalData() const { return {node(), TXMLJournalDataType::ElementName}; }
+    TXMLImagesType Images() const { return {node(), "Images"}; }
+    TXMLIncludeImageType IncludeImage() const {
+        return {node(), TXMLIncludeImageType::ElementName};
+    }
+};
+
+// A detached copy of an element with everything in it, unknown attributes and children
+// included, for writing it back unchanged after the document was rebuilt.
+class TXMLElementCopy {
+public:
+    explicit TXMLElementCopy(const TXMLElement& element);
+    // The element's name ("Pen", "Image" ...); empty for a copy of a missing element.
+    QString Name() const { return QString::fromUtf8(name_); }
+    const std::string& ElementName() const { return name_; }
+    // The element as compact XML text (UTF-8).
+    const std::string& Xml() const { return xml_; }
+
+private:
+    std::string name_;
+    std::string xml_;
+};
+
+// Appends the copied element under `parent`; returns the new node (null for an empty copy).
+pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& copy);
+
+template <class T> int TXMLCollection<T>::Count() const {
+    int count = 0;
+    for (pugi::xml_node item = node().child(T::ElementName); item;
+         item = item.next_sibling(T::ElementName))
+        ++count;
+    return count;
+}
+
+template <class T> T TXMLCollection<T>::Item(int index) const {
+    if (index < 0)
+        throw std::out_of_range("List index out of bounds");
+    pugi::xml_node item;
+    int at = 0;
+    if (cachedIndex_ >= 0 && index >= cachedIndex_ && cachedNode_.parent() == node()) {
+        item = cachedNode_;
+        at = cachedIndex_;
+    } else {
+        item = node().child(T::ElementName);
+    }
+    for (; item && at < index; ++at)
+        item = item.next_sibling(T::ElementName);
+    if (!item)
+        throw std::out_of_range("List index out of bounds");
+    cachedIndex_ = index;
+    cachedNode_ = item;
+    return T(item);
+}
+
+template <class T> T TXMLCollection<T>::Add() {
+    cachedIndex_ = -1;
+    return T(ensure().append_child(T::ElementName));
+}
+
+template <class T> T TXMLCollection<T>::Insert(int index) {
+    const int count = Count();
+    if (index < 0 || index > count)
+        throw std::out_of_range("List index out of bounds");
+    if (index == count)
+        return Add();
+    pugi::xml_node before = Item(index).Node();
+    cachedIndex_ = -1;
+    return T(ensure().insert_child_before(T::ElementName, before));
+}
+
+template <class T> T TXMLCollection<T>::AddCopy(const TXMLElementCopy& copy) {
+    if (copy.ElementName() != T::ElementName)
+        throw std::invalid_argument("Element copy does not belong to this collection");
+    cachedIndex_ = -1;
+    return T(AppendElementCopy(ensure(), copy));
+}
+
+template <class T> void TXMLCollection<T>::Clear() {
+    cachedIndex_ = -1;
+    pugi::xml_node collection = node();
+    if (collection)
+        collection.remove_children();
+}

@@ -1,0 +1,396 @@
+#include "drawtool/document/QVXMLdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QUtf8StringView>
+
+#include <string_view>
+
+namespace {
+
+constexpr unsigned parseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+QString quoted(const QString& fileName) {
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(fileName));
+}
+
+QString parseErrorText(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_out_of_memory:
+        return QStringLiteral("Minnet räcker inte till för dokumentet");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("Okänd tagg");
+    case pugi::status_bad_pi:
+        return QStringLiteral("Felaktig XML-deklaration eller bearbetningsinstruktion");
+    case pugi::status_bad_comment:
+        return QStringLiteral("Felaktig kommentar");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("Felaktigt CDATA-avsnitt");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("Felaktig dokumenttypdeklaration");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("Felaktig text");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("Felaktig starttagg");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("Felaktigt attribut");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("Felaktig sluttagg");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("Sluttaggen hör inte ihop med starttaggen");
+    case pugi::status_no_document_element:
+        return QStringLiteral("Dokumentet är tomt eller saknar rotelement");
+    default:
+        return QStringLiteral("Dokumentet kan inte tolkas");
+    }
+}
+
+// Line and column (from 1, in characters) of a byte offset in UTF-8 text.
+std::pair<int, int> lineAndColumn(const QByteArray& utf8, qsizetype offset) {
+    offset = qBound(qsizetype(0), offset, utf8.size());
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        const char c = utf8[i];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((uchar(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+QByteArray latin1ToUtf8(const QByteArray& latin1) {
+    QByteArray utf8;
+    utf8.reserve(latin1.size() + latin1.size() / 8);
+    for (char c : latin1) {
+        const uchar b = uchar(c);
+        if (b < 0x80) {
+            utf8.append(c);
+        } else {
+            utf8.append(char(0xC0 | b >> 6));
+            utf8.append(char(0x80 | (b & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
+// The encoding named in the XML declaration, lower case; empty when none is named.
+QByteArray declaredEncoding(const QByteArray& bytes) {
+    QByteArrayView head(bytes.constData(), qMin<qsizetype>(bytes.size(), 1024));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    if (!head.startsWith("<?xml"))
+        return {};
+    const qsizetype end = head.indexOf("?>");
+    const QByteArrayView declaration = end < 0 ? head : head.first(end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    qsizetype i = at + 8;
+    auto skipBlanks = [&] {
+        while (i < declaration.size() && QChar::isSpace(uchar(declaration[i])))
+            ++i;
+    };
+    skipBlanks();
+    if (i >= declaration.size() || declaration[i] != '=')
+        return {};
+    ++i;
+    skipBlanks();
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const char quote = declaration[i++];
+    const qsizetype close = declaration.indexOf(quote, i);
+    if (close < 0)
+        return {};
+    return declaration.sliced(i, close - i).toByteArray().toLower();
+}
+
+bool isLatin1Family(const QByteArray& encoding) {
+    static const char* const names[] = {"iso-8859-1", "iso_8859-1", "iso8859-1",    "latin1",
+                                        "latin-1",    "l1",         "windows-1252", "cp1252"};
+    for (const char* name : names) {
+        if (encoding == name)
+            return true;
+    }
+    return false;
+}
+
+// The document's text as UTF-8 for the parser. A declared Latin-1 document, and one that
+// declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost.
+QByteArray toUtf8(const QByteArray& bytes) {
+    if (std::optional<QStringConverter::Encoding> bom =
+            QStringConverter::encodingForData(bytes, u'<');
+        bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decoder(*bom);
+        return QString(decoder(bytes)).toUtf8();
+    }
+    if (isLatin1Family(declaredEncoding(bytes)) || !QUtf8StringView(bytes).isValidUtf8())
+        return latin1ToUtf8(bytes);
+    return bytes;
+}
+
+// Collects the printed document and turns it into ISO-8859-1: characters beyond Latin-1 become
+// character references, line breaks follow the file as it was read.
+class Latin1Writer : public pugi::xml_writer {
+public:
+    explicit Latin1Writer(bool crlf) : crlf_(crlf) {}
+
+    void write(const void* data, size_t size) override {
+        const auto* bytes = static_cast<const uchar*>(data);
+        for (size_t i = 0; i < size; ++i)
+            put(bytes[i]);
+    }
+
+    QByteArray take() {
+        if (pending_ > 0)
+            reference(0xFFFD);
+        return std::move(out_);
+    }
+
+private:
+    void put(uchar b) {
+        if (pending_ > 0) {
+            if ((b & 0xC0) == 0x80) {
+                code_ = code_ << 6 | (b & 0x3F);
+                if (--pending_ == 0)
+                    putCode(code_);
+                return;
+            }
+            pending_ = 0;
+            reference(0xFFFD);
+        }
+        if (b < 0x80) {
+            if (b == '\n' && crlf_)
+                out_.append('\r');
+            out_.append(char(b));
+        } else if ((b & 0xE0) == 0xC0) {
+            code_ = b & 0x1F;
+            pending_ = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            code_ = b & 0x0F;
+            pending_ = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            code_ = b & 0x07;
+            pending_ = 3;
+        } else {
+            reference(0xFFFD);
+        }
+    }
+
+    void putCode(char32_t code) {
+        if (code <= 0xFF)
+            out_.append(char(code));
+        else
+            reference(code);
+    }
+
+    void reference(char32_t code) {
+        out_.append("&#");
+        out_.append(QByteArray::number(uint(code)));
+        out_.append(';');
+    }
+
+    bool crlf_;
+    QByteArray out_;
+    char32_t code_ = 0;
+    int pending_ = 0;
+};
+
+bool isBlankText(const pugi::char_t* text) {
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    }
+    return true;
+}
+
+int elementDepth(pugi::xml_node node) {
+    int depth = 0;
+    for (pugi::xml_node parent = node.parent(); parent.type() == pugi::node_element;
+         parent = parent.parent())
+        ++depth;
+    return depth;
+}
+
+// One level of indentation as the file uses it before `node`; empty for a file without layout.
+std::string indentBefore(pugi::xml_node node) {
+    const pugi::xml_node previous = node.previous_sibling();
+    const int depth = elementDepth(node);
+    if (previous.type() != pugi::node_pcdata || depth == 0)
+        return {};
+    const std::string_view blank = previous.value();
+    const size_t newline = blank.rfind('\n');
+    if (!isBlankText(previous.value()) || newline == std::string_view::npos)
+        return {};
+    const std::string_view indent = blank.substr(newline + 1);
+    if (indent.empty() || indent.size() % size_t(depth) != 0)
+        return {};
+    return std::string(indent.substr(0, indent.size() / size_t(depth)));
+}
+
+// Lays out the children of an element with element-only content one to a line; elements with
+// text of their own keep their content as it is.
+void layOut(pugi::xml_node element, int depth, const std::string& unit) {
+    for (pugi::xml_node child : element.children()) {
+        if ((child.type() == pugi::node_pcdata && !isBlankText(child.value())) ||
+            child.type() == pugi::node_cdata)
+            return;
+    }
+    for (pugi::xml_node child = element.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata)
+            element.remove_child(child);
+        child = next;
+    }
+    if (!element.first_child())
+        return;
+    std::string inner = "\n";
+    for (int i = 0; i <= depth; ++i)
+        inner += unit;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (!unit.empty())
+            element.insert_child_before(pugi::node_pcdata, child).set_value(inner.c_str());
+        if (child.type() == pugi::node_element)
+            layOut(child, depth + 1, unit);
+    }
+    if (!unit.empty())
+        element.append_child(pugi::node_pcdata)
+            .set_value(inner.substr(0, inner.size() - unit.size()).c_str());
+}
+
+void setDeclaration(pugi::xml_document& document) {
+    pugi::xml_node declaration = document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        declaration = document.prepend_child(pugi::node_declaration);
+    declaration.remove_attribute("encoding");
+    declaration.remove_attribute("version");
+    declaration.prepend_attribute("encoding").set_value("ISO-8859-1");
+    declaration.prepend_attribute("version").set_value("1.0");
+}
+
+} // namespace
+
+struct TXMLQVDrawDocument::Data {
+    pugi::xml_document document;
+    bool crlf = false;
+};
+
+TXMLQVDrawDocument::TXMLQVDrawDocument() : d_(std::make_unique<Data>()) {}
+
+TXMLQVDrawDocument::~TXMLQVDrawDocument() = default;
+
+qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
+    d_->document.reset();
+    fileName_ = fileName;
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 finns inte.").arg(quoted(fileName)));
+    if (info.isDir())
+        return qv::Status::failed(
+            QStringLiteral("%1 är en mapp och inget XML-dokument.").arg(quoted(fileName)));
+    if (info.size() > MaxFileSize)
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 är för stort (%2 MB). Största tillåtna storlek är "
+                           "%3 MB.")
+                .arg(quoted(fileName))
+                .arg(info.size() >> 20)
+                .arg(MaxFileSize >> 20));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 kan inte öppnas för läsning.").arg(quoted(fileName)));
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 kunde inte läsas.").arg(quoted(fileName)));
+    if (bytes.size() > MaxFileSize)
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 är för stort.").arg(quoted(fileName)));
+    return LoadFromBytes(bytes, fileName);
+}
+
+qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
+    d_->document.reset();
+    fileName_ = fileName;
+    const qsizetype firstBreak = bytes.indexOf('\n');
+    d_->crlf = firstBreak > 0 && bytes[firstBreak - 1] == '\r';
+
+    const QByteArray text = toUtf8(bytes);
+    const pugi::xml_parse_result result = d_->document.load_buffer(
+        text.constData(), size_t(text.size()), parseOptions, pugi::encoding_utf8);
+    if (!result) {
+        d_->document.reset();
+        const auto [line, column] = lineAndColumn(text, qsizetype(result.offset));
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 är felaktigt och kan inte läsas.\r\n"
+                           "Rad %2, kolumn %3: %4.")
+                .arg(quoted(fileName))
+                .arg(line)
+                .arg(column)
+                .arg(parseErrorText(result.status)));
+    }
+    if (std::string_view(d_->document.document_element().name()) != TXMLQVDrawType::ElementName) {
+        d_->document.reset();
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 är inget ritdokument: rotelementet QVDraw saknas.")
+                .arg(quoted(fileName)));
+    }
+    return qv::Status::ok();
+}
+
+bool TXMLQVDrawDocument::IsLoaded() const {
+    return !d_->document.document_element().empty();
+}
+
+TXMLQVDrawType TXMLQVDrawDocument::QVDraw() const {
+    return TXMLQVDrawType(d_->document.document_element());
+}
+
+QByteArray TXMLQVDrawDocument::SaveToBytes() {
+    setDeclaration(d_->document);
+    if (pugi::xml_node images = QVDraw().Images().Node())
+        layOut(images, elementDepth(images), indentBefore(images));
+
+    Latin1Writer writer(d_->crlf);
+    for (pugi::xml_node node : d_->document.children()) {
+        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        writer.write("\n", 1);
+    }
+    return writer.take();
+}
+
+qv::Status TXMLQVDrawDocument::Save() {
+    return SaveToFile(fileName_);
+}
+
+qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
+    auto failed = [&](const QString& reason) {
+        return qv::Status::failed(QStringLiteral("Kan inte spara XML-dokumentet %1.\r\n%2")
+                                      .arg(quoted(fileName), reason));
+    };
+    if (!IsLoaded())
+        return failed(QStringLiteral("Det finns inget dokument att spara."));
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return failed(QStringLiteral("Sökvägen är en mapp."));
+    if (info.exists() && !info.isWritable())
+        return failed(QStringLiteral("Filen är skrivskyddad."));
+
+    const QByteArray bytes = SaveToBytes();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen saknas "
+                                     "eller är skrivskyddad.")
+                          .arg(quoted(info.absolutePath())));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
+                                     "full). Filen på disken är oförändrad."));
+    return qv::Status::ok();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The drawing document as a file. Everything the binding does not know (host data, comments,
+// processing instructions, unknown elements and attributes, the whitespace between elements)
+// is written back as it was read. Saving writes a complete temporary file in the document's
+// folder and renames it over the document, so a failed save leaves the file as it was.
+#include "drawtool/document/QVXMLclasses.h"
+#include "platform/Status.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class TXMLQVDrawDocument {
+public:
+    // Largest document accepted; a real one is a few megabytes at most.
+    static constexpr qint64 MaxFileSize = qint64(256) << 20;
+
+    TXMLQVDrawDocument();
+    ~TXMLQVDrawDocument();
+    TXMLQVDrawDocument(const TXMLQVDrawDocument&) = delete;
+    TXMLQVDrawDocument& operator=(const TXMLQVDrawDocument&) = delete;
+
+    // Reads the file and binds its root. On failure the document is left empty and the status
+    // carries a Swedish message for the user (missing file, unreadable, too large, not
+    // well-formed, no QVDraw root).
+    qv::Status LoadFromFile(const QString& fileName);
+    // The same from bytes already read; `fileName` only names the document in messages.
+    qv::Status LoadFromBytes(const QByteArray& bytes, const QString& fileName = QString());
+
+    bool IsLoaded() const;
+    const QString& FileName() const { return fileName_; }
+    // Accessors are handles into this document; they stay valid while it lives and is not
+    // loaded again.
+    TXMLQVDrawType QVDraw() const;
+
+    // The document as saved: XML declaration version "1.0" and encoding "ISO-8859-1", characters
+    // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the
+    // style of the surrounding file.
+    QByteArray SaveToBytes();
+    // Saves to the file it was loaded from, or to another path. On failure the file on disk is
+    // untouched and the status carries a Swedish message naming the cause.
+    qv::Status Save();
+    qv::Status SaveToFile(const QString& fileName);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+    QString fileName_;
+};
