@@ -49,6 +49,14 @@ bool TGExComponent::assignEvent(const QString&, const std::any&) {
 
 TGExGenericObject::TGExGenericObject(QObject* owner) : TGExComponent(owner) {}
 
+TGExGenericObject::~TGExGenericObject() {
+    // Children go while this object still is one of ours, so that they still find their
+    // manager (and leave its selection) on the way out.
+    const auto kids = childObjects();
+    for (TGExGenericObject* child : kids)
+        delete child;
+}
+
 bool TGExGenericObject::CanBeParent(QObject* parent) const {
     return qobject_cast<TGExGenericObject*>(parent) != nullptr;
 }

@@ -85,6 +85,7 @@ class TGExGenericObject : public TGExComponent {
         QStringList ComponentProperties READ ComponentProperties WRITE setComponentProperties)
 public:
     Q_INVOKABLE explicit TGExGenericObject(QObject* owner = nullptr);
+    ~TGExGenericObject() override;
 
     // Owner changes go through CanBeParent; a refusal throws EExtentedGraphObject.
     virtual bool CanBeParent(QObject* parent) const;

@@ -101,6 +101,12 @@ TEST(GExManager, SelectionAndCanvasRefuseMisuse) {
     EXPECT_TRUE(visual->Selected());
     delete visual; // leaves the selection on destruction
     EXPECT_EQ(manager.Selection().Count(), 0);
+    // Also when it goes with its parent.
+    auto* panel = new TGExVisualObject(&manager);
+    auto* nested = new TGExVisualObject(panel);
+    manager.Selection().Add(nested);
+    delete panel;
+    EXPECT_EQ(manager.Selection().Count(), 0);
 }
 
 class Recorder : public TGExGenericObject {
