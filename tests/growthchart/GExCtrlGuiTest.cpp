@@ -276,6 +276,20 @@ TEST(TGraphControl, EnterStoresAndCtrlEnterBreaksTheLine) {
     EXPECT_EQ(f.text->Text(), QStringList({"Vikt", "kg"}));
 }
 
+TEST(TGraphControl, LosingTheFocusStoresTheEdit) {
+    ControlFixture f;
+    f.control.show();
+    f.text->StartEditing(&f.control, 1);
+    TGExEditor* editor = f.text->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Langd");
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor, &focusOut);
+    EXPECT_FALSE(f.text->IsEditing());
+    EXPECT_EQ(f.text->Text(), QStringList({"Langd"}));
+}
+
 TEST(TGExGraphScrollBox, ZoomStatesSizeTheControl) {
     TGExGraphScrollBox scrollBox;
     scrollBox.setFrameShape(QFrame::NoFrame);

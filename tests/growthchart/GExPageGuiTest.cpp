@@ -117,6 +117,50 @@ TEST(GExPage, RendersTheSamePageAtTwoZooms) {
     EXPECT_NEAR(a.width(), b.width(), 1.0);
 }
 
+TEST(GExPage, TextSitsWhereItsAlignmentSays) {
+    struct Case {
+        TGExTextObject::TAlignment horz;
+        TGExTextObject::TVertAlignment vert;
+        QPointF centreMM; // expected middle of the ink, roughly
+    } cases[] = {
+        {TGExTextObject::taLeftJustify, TGExTextObject::taTop, {0, 0}},
+        {TGExTextObject::taCenter, TGExTextObject::taMiddle, {50, 30}},
+        {TGExTextObject::taRightJustify, TGExTextObject::taBottom, {100, 60}},
+    };
+    for (const Case& c : cases) {
+        TGExManager manager;
+        manager.setPageSizeX(100);
+        manager.setPageSizeY(60);
+        auto* text = new TGExTextObject(&manager);
+        text->SetBoundsMM({0, 0, 100, 60});
+        text->setMMDrawMarginLeft(5);
+        text->setMMDrawMarginRight(5);
+        text->setMMDrawMarginTop(5);
+        text->setMMDrawMarginBottom(5);
+        text->setBackGroundColor(clWhite);
+        text->Font()->setSize(20);
+        text->setText({"Vikt"});
+        text->setAlignHorz(c.horz);
+        text->setAlignVert(c.vert);
+        const QImage image = render(manager, 4);
+        const QRectF ink = inkMM(image, 4, {0, 0, 100, 60});
+        // Inside the 5 mm margins, pushed to the side the alignment names.
+        EXPECT_GE(ink.left(), 5 - 0.5);
+        EXPECT_LE(ink.right(), 95 + 0.5);
+        EXPECT_GE(ink.top(), 5 - 0.5);
+        EXPECT_LE(ink.bottom(), 55 + 0.5);
+        const qreal x = c.horz == TGExTextObject::taLeftJustify ? ink.left() - 5
+                        : c.horz == TGExTextObject::taCenter    ? ink.center().x() - 50
+                                                                : 95 - ink.right();
+        EXPECT_NEAR(x, 0, 1.5) << c.horz;
+        // The ink sits within the line box: near its edge, not at the far side.
+        const qreal y = c.vert == TGExTextObject::taTop      ? ink.top() - 5
+                        : c.vert == TGExTextObject::taMiddle ? ink.center().y() - 30
+                                                             : 55 - ink.bottom();
+        EXPECT_NEAR(y, 0, 3) << c.vert;
+    }
+}
+
 TEST(GExPage, PaintKeepsProportionsAndCentres) {
     SmallPage page;
     QImage image(400, 400, QImage::Format_RGB32);
