@@ -1,0 +1,264 @@
+#include "drawtool/document/QVXMLdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(QV_FIXTURES_DIR "/") + name;
+}
+
+QByteArray readFile(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::string printed(pugi::xml_node node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Everything of the document but `Images`, as the DOM sees it.
+std::string outsideImages(const TXMLQVDrawDocument& document) {
+    std::string text;
+    for (pugi::xml_node node : document.QVDraw().Node().parent().children()) {
+        if (node.type() == pugi::node_declaration)
+            continue;
+        if (node.type() != pugi::node_element) {
+            text += printed(node);
+            continue;
+        }
+        for (pugi::xml_attribute attribute : node.attributes())
+            text += std::string(attribute.name()) + "=" + attribute.value() + ";";
+        for (pugi::xml_node child : node.children()) {
+            if (std::string_view(child.name()) != "Images")
+                text += printed(child);
+        }
+    }
+    return text;
+}
+
+// Rewrites Images the way the tool does: cleared, then one image with a registration and a
+// stroke written through the setters.
+void rewriteImages(TXMLQVDrawDocument& document) {
+    TXMLImagesType images = document.QVDraw().Images();
+    images.Clear();
+    TXMLImageType image = images.Add();
+    image.SetTyp(1);
+    image.SetDllName("qdrawstd.dll");
+    image.SetDllIndex(3);
+    image.SetAlias(QStringLiteral("Kropp framifrån"));
+    TXMLLayerType layer = image.Layers().Add();
+    layer.SetPainID(5630);
+    layer.SetDate("2026-11-06");
+    layer.SetComment(QStringLiteral("Uppföljning"));
+    TXMLPenType pen = image.Pens().Add();
+    pen.SetPainID(5630);
+    pen.SetTyp(2);
+    pen.SetColor(0x66FF0000);
+    pen.SetCoords({{0, 0}, {4095, 4095}});
+}
+
+class QVXMLdocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("dokument.xml");
+        original = readFile(fixture("host-document.xml"));
+        ASSERT_FALSE(original.isEmpty());
+        writeFile(path, original);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    QByteArray original;
+};
+
+} // namespace
+
+TEST_F(QVXMLdocument, HostContentOutsideImagesSurvivesASave) {
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    // Saved untouched, the host's file comes back byte for byte.
+    EXPECT_EQ(document.SaveToBytes(), original);
+    const std::string before = outsideImages(document);
+    rewriteImages(document);
+    const qv::Status saved = document.Save();
+    ASSERT_TRUE(saved.isOk()) << saved.message().toStdString();
+
+    TXMLQVDrawDocument reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path).isOk());
+    EXPECT_EQ(outsideImages(reloaded), before);
+    EXPECT_EQ(reloaded.QVDraw().JournalData().Node().attribute("Enhet").value(),
+              std::string("Smärtmottagningen Växjö"));
+    EXPECT_EQ(reloaded.QVDraw().IncludeImage().Data().size(), 60);
+    EXPECT_EQ(reloaded.QVDraw().Images().Item(0).Pens()[0].Color(), 0x66FF0000u);
+
+    // The host's comment, processing instruction, unknown element and line breaks are there
+    // as bytes, not just as the same tree.
+    const QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                                 "<!-- Skapad av journalsystemet 2026-11-30 14:02 -->\r\n"
+                                 "<?journal-export format=\"2\" ?>\r\n"));
+    EXPECT_TRUE(bytes.contains("<Lakemedel Aktuell=\"Paracetamol 1 g x 3\"><Anm>\xD6kad dos sedan "
+                               "oktober</Anm></Lakemedel>\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+}
+
+TEST_F(QVXMLdocument, SavingTwiceGivesTheSameBytes) {
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    rewriteImages(document);
+    const QByteArray first = document.SaveToBytes();
+    rewriteImages(document);
+    EXPECT_EQ(document.SaveToBytes(), first);
+
+    // Loading the saved file and saving it again changes nothing either.
+    ASSERT_TRUE(document.Save().isOk());
+    TXMLQVDrawDocument again;
+    ASSERT_TRUE(again.LoadFromFile(path).isOk());
+    rewriteImages(again);
+    EXPECT_EQ(again.SaveToBytes(), first);
+    // Images follows the file's two-space indentation.
+    EXPECT_TRUE(first.contains("  <Images>\r\n    <Image Typ=\"1\""));
+}
+
+TEST_F(QVXMLdocument, TextSurvivesInLatin1WithReferencesBeyondIt) {
+    // A UTF-8 document without declaration becomes ISO-8859-1 on saving.
+    writeFile(
+        path,
+        QStringLiteral("<QVDraw><JournalData VGName=\"Örjan Å\"/><Images/></QVDraw>").toUtf8());
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    TXMLRgnType region = document.QVDraw().Images().Add().Rgns().Add();
+    const QString comment = QStringLiteral("Värk i ländrygg — ökar ≥ 2 timmar, 痛");
+    region.SetComment(comment);
+    ASSERT_TRUE(document.Save().isOk());
+
+    const QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(bytes.contains("VGName=\"\xD6rjan \xC5\""));
+    EXPECT_TRUE(bytes.contains("V\xE4rk i l\xE4ndrygg &#8212; \xF6kar &#8805; 2 timmar, &#30171;"));
+
+    TXMLQVDrawDocument reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path).isOk());
+    EXPECT_EQ(reloaded.QVDraw().JournalData().VGName(), QStringLiteral("Örjan Å"));
+    EXPECT_EQ(reloaded.QVDraw().Images()[0].Rgns()[0].Comment(), comment);
+}
+
+TEST_F(QVXMLdocument, LatinBytesInAnUndeclaredDocumentAreNotLost) {
+    writeFile(path, "<QVDraw><JournalData VGName=\"\xC5sa\"/></QVDraw>");
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    EXPECT_EQ(document.QVDraw().JournalData().VGName(), QStringLiteral("Åsa"));
+}
+
+TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    QList<QPoint> stroke;
+    for (int i = 0; i < 100000; ++i)
+        stroke.append(QPoint(i % 4096, (i * 7) % 4096));
+    TXMLImageType image = document.QVDraw().Images()[0];
+    for (int i = 0; i < 10; ++i)
+        image.Pens().Add().SetCoords(stroke);
+    ASSERT_TRUE(document.Save().isOk());
+    ASSERT_GT(QFileInfo(path).size(), 6'000'000);
+
+    TXMLQVDrawDocument reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path).isOk());
+    const TXMLPensType pens = reloaded.QVDraw().Images()[0].Pens();
+    ASSERT_EQ(pens.Count(), 12);
+    EXPECT_EQ(pens[11].Coords(), stroke);
+}
+
+TEST_F(QVXMLdocument, UnreadableDocumentsGiveSwedishMessages) {
+    const QString empty = folder.filePath("tom.xml");
+    writeFile(empty, "");
+    const QString otherRoot = folder.filePath("annat.xml");
+    writeFile(otherRoot, "<?xml version=\"1.0\"?><Journal/>");
+    struct Case {
+        QString fileName;
+        QString expected;
+    };
+    const Case cases[] = {
+        {folder.filePath("saknas.xml"), QStringLiteral("saknas.xml\" finns inte.")},
+        {folder.path(), QStringLiteral("är en mapp")},
+        {fixture("malformed.xml"),
+         QStringLiteral("är felaktigt och kan inte läsas.\r\nRad 8, kolumn 9: Sluttaggen hör "
+                        "inte ihop med starttaggen.")},
+        {empty, QStringLiteral("Dokumentet är tomt eller saknar rotelement")},
+        {otherRoot, QStringLiteral("inget ritdokument: rotelementet QVDraw saknas")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName.toStdString());
+        TXMLQVDrawDocument document;
+        const qv::Status status = document.LoadFromFile(c.fileName);
+        EXPECT_FALSE(status.isOk());
+        EXPECT_TRUE(status.message().contains(c.expected)) << status.message().toStdString();
+        EXPECT_FALSE(document.IsLoaded());
+        EXPECT_EQ(document.QVDraw().Images().Count(), 0);
+        EXPECT_FALSE(document.Save().isOk());
+    }
+    EXPECT_EQ(readFile(otherRoot), "<?xml version=\"1.0\"?><Journal/>");
+}
+
+TEST_F(QVXMLdocument, AFailedWriteLeavesTheDocumentAsItWas) {
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    rewriteImages(document);
+    for (int i = 0; i < 200; ++i)
+        document.QVDraw().Images()[0].Pens().Add().SetCoords(QList<QPoint>(50, QPoint(9, 9)));
+
+    // A full disk: writes beyond a small size fail, for root too.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qv::Status status = document.Save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(status.isOk());
+    EXPECT_TRUE(status.message().startsWith(QStringLiteral("Kan inte spara XML-dokumentet")));
+    EXPECT_TRUE(status.message().contains(QStringLiteral("disken kan vara full")));
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"dokument.xml"});
+
+    // A folder that is gone.
+    const qv::Status gone = document.SaveToFile(folder.filePath("borta/dokument.xml"));
+    EXPECT_FALSE(gone.isOk());
+    EXPECT_TRUE(gone.message().contains(QStringLiteral("Mappen saknas eller är skrivskyddad")));
+}
+
+TEST_F(QVXMLdocument, AReadOnlyFolderLeavesTheDocumentAsItWas) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    rewriteImages(document);
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const qv::Status status = document.Save();
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(status.isOk());
+    EXPECT_EQ(readFile(path), original);
+}
