@@ -222,7 +222,6 @@ private:
     QRecursiveMutex renderLock_;
     TGExManagerCanvas canvas_{this};
     TGExGenericObjectList selection_;
-    TGExGenericObjectList objects_;
     int paintSuspend_ = 0;
     QRegion invalidRegion_;
     int dataSuspend_ = 0;

@@ -32,8 +32,6 @@ public:
     QPointF PixelToMM(qreal px, qreal py) const {
         return {qreal(px / sx_ - ox_), qreal(py / sy_ - oy_)};
     }
-    int MMToPixelX(TGPointValue x) const { return toPixel((x + ox_) * sx_); }
-    int MMToPixelY(TGPointValue y) const { return toPixel((y + oy_) * sy_); }
 
     // The offset of the object being drawn: the sum of its and its parents' positions.
     void SetOffset(const QObject* object);

@@ -38,10 +38,9 @@ struct SmallPage {
         box->SetBoundsMM({10, 20, 40, 50});
         box->setBorderColor(clRed);
         box->setBorderSize(10); // 1 mm
-        box->OnDraw = [box](QObject*, TGExManager* m, TGExDrawEventType type) {
+        box->OnDraw = [](QObject*, TGExManager* m, TGExDrawEventType type) {
             if (type == deAfterDraw)
                 m->GDrawer()->DrawPointSymbol(sbSmallCircle | sbFilled, clLime, clNone, 10, 15, 15);
-            Q_UNUSED(box);
         };
         auto* veil = new TGExVisualObject(main);
         veil->setAlign(TGExVisualObject::gaNone);
