@@ -207,8 +207,11 @@ void TGraphControl::mousePressEvent(QMouseEvent* event) {
     if (!under && main_ && insideMain(pos))
         under = main_;
     under_ = under;
-    if (under)
-        under->MouseDown(event->button(), event->modifiers(), objectMM(under, pos));
+    if (under && under->MouseDown(event->button(), event->modifiers(), objectMM(under, pos))) {
+        action_ = gmaNone;
+        acted_ = nullptr;
+        return;
+    }
     action_ = chooseAction(pos, under);
     acted_ = nullptr;
     switch (action_) {
@@ -316,15 +319,15 @@ void TGraphControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TGraphControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (TGExGenericVisualObject* under = ObjectAt(pos.x(), pos.y()))
+        under->MouseUp(event->button(), event->modifiers(), objectMM(under, pos));
     if (!dragging_ || event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     dragging_ = false;
-    const QPoint pos = event->position().toPoint();
     TGExManager* manager = GraphManager();
-    if (TGExGenericVisualObject* under = ObjectAt(pos.x(), pos.y()))
-        under->MouseUp(event->button(), event->modifiers(), objectMM(under, pos));
     setFeedback(QRect());
     if (insideMain(pos) && action_ != gmaNone) {
         const QRect result = action_ == gmaSelectObject ? QRect(pos, QSize(0, 0))

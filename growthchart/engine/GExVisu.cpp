@@ -497,12 +497,13 @@ void TGExGenericVisualObject::SetSelected(bool on) {
     Invalidate();
 }
 
-void TGExGenericVisualObject::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+bool TGExGenericVisualObject::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                         QPointF mm) {
     if (button == Qt::LeftButton)
         pressed_ = true;
     if (OnMouseDown)
         OnMouseDown(this, button, shift, mm.x(), mm.y());
+    return false;
 }
 
 void TGExGenericVisualObject::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,

@@ -141,7 +141,8 @@ public:
     void setDesignMode(bool on) { designMode_ = on; }
     bool pressed() const { return pressed_; }
 
-    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF mm);
+    // True when the object consumed the press, so that the control does nothing more with it.
+    virtual bool MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF mm);
     virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF mm);
     virtual void MouseMove(Qt::KeyboardModifiers shift, QPointF mm);
     virtual void MouseEnter(Qt::KeyboardModifiers shift, QPointF mm);

@@ -104,6 +104,37 @@ TEST(TGraphControl, ClicksSelectAndShiftClickDeselectsWithoutEvent) {
     EXPECT_EQ(f.selection().Count(), 0);
 }
 
+// A button on the page that handles its own presses.
+class PressButton : public TGExVisualObject {
+public:
+    using TGExVisualObject::TGExVisualObject;
+    int presses = 0;
+    bool MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF mm) override {
+        TGExVisualObject::MouseDown(button, shift, mm);
+        ++presses;
+        return true;
+    }
+};
+
+TEST(TGraphControl, AnObjectMayConsumeItsPress) {
+    ControlFixture f;
+    auto* button = new PressButton(f.control.MainVisualObject());
+    button->setAlign(TGExVisualObject::gaNone);
+    button->SetBoundsMM({150, 20, 170, 30});
+    button->setSelectable(true);
+    QList<QPointF> downs;
+    button->OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, TGPointValue x,
+                              TGPointValue y) {
+        downs.append(QPointF(double(x), double(y)));
+    };
+    f.click({155, 22});
+    EXPECT_EQ(button->presses, 1);
+    EXPECT_FALSE(button->pressed()); // the release still reaches it
+    EXPECT_EQ(downs, QList<QPointF>({QPointF(5, 2)}));
+    EXPECT_EQ(f.selection().Count(), 0);
+    EXPECT_TRUE(f.actions.isEmpty());
+}
+
 TEST(TGraphControl, DraggingReportsTheMovedAndSizedRectangles) {
     ControlFixture f;
     f.click({30, 30});
