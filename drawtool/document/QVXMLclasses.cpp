@@ -36,14 +36,25 @@ pugi::xml_node TXMLElement::ensure() {
     return node_;
 }
 
+pugi::xml_attribute TXMLElement::attribute(const char* name) const {
+    const pugi::xml_attribute next = cursor_ ? cursor_.next_attribute() : node().first_attribute();
+    if (next && std::strcmp(next.name(), name) == 0)
+        return cursor_ = next;
+    const pugi::xml_attribute found = node().attribute(name);
+    if (found)
+        cursor_ = found;
+    return found;
+}
+
 pugi::xml_attribute TXMLElement::writable(const char* name) {
     pugi::xml_node element = ensure();
-    pugi::xml_attribute attribute = element.attribute(name);
-    return attribute ? attribute : element.append_attribute(name);
+    if (pugi::xml_attribute existing = attribute(name))
+        return existing;
+    return cursor_ = element.append_attribute(name);
 }
 
 QString TXMLElement::text(const char* name) const {
-    return QString::fromUtf8(node().attribute(name).value());
+    return QString::fromUtf8(attribute(name).value());
 }
 
 void TXMLElement::setText(const char* name, const QString& value) {
@@ -51,7 +62,7 @@ void TXMLElement::setText(const char* name, const QString& value) {
 }
 
 int TXMLElement::integer(const char* name) const {
-    return qvxml::ParseInteger(valueOf(node().attribute(name))).value_or(0);
+    return qvxml::ParseInteger(valueOf(attribute(name))).value_or(0);
 }
 
 void TXMLElement::setInteger(const char* name, int value) {
@@ -59,7 +70,7 @@ void TXMLElement::setInteger(const char* name, int value) {
 }
 
 quint32 TXMLElement::color(const char* name) const {
-    return qvxml::ParseColor(valueOf(node().attribute(name))).value_or(defaultColor);
+    return qvxml::ParseColor(valueOf(attribute(name))).value_or(defaultColor);
 }
 
 void TXMLElement::setColor(const char* name, quint32 argb) {
@@ -67,7 +78,7 @@ void TXMLElement::setColor(const char* name, quint32 argb) {
 }
 
 QList<QPoint> TXMLElement::points(const char* name) const {
-    return qvxml::TextToPoints(valueOf(node().attribute(name))).value_or(QList<QPoint>());
+    return qvxml::TextToPoints(valueOf(attribute(name))).value_or(QList<QPoint>());
 }
 
 void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {

@@ -53,11 +53,14 @@ protected:
     QStringList faultsOf(std::initializer_list<TypedAttribute> attributes) const;
 
 private:
+    pugi::xml_attribute attribute(const char* name) const;
     pugi::xml_attribute writable(const char* name);
 
     pugi::xml_node parent_;
     const char* name_ = nullptr;
     mutable pugi::xml_node node_;
+    // The attribute used last: attributes are mostly read and written in document order.
+    mutable pugi::xml_attribute cursor_;
 };
 
 // A collection element holding items of one element name (T::ElementName).
@@ -66,7 +69,8 @@ public:
     TXMLCollection(pugi::xml_node parent, const char* name) : TXMLElement(parent, name) {}
 
     int Count() const;
-    // Throws std::out_of_range for an index outside 0 to Count() - 1.
+    // Walks from the first item; iterate (begin, end) to read all items in order. Throws
+    // std::out_of_range for an index outside 0 to Count() - 1.
     T Item(int index) const;
     T operator[](int index) const { return Item(index); }
     // Appends a new, empty item.
@@ -94,11 +98,6 @@ public:
     };
     iterator begin() const { return iterator(node().child(T::ElementName)); }
     iterator end() const { return iterator(pugi::xml_node()); }
-
-private:
-    // Item lookups in ascending order walk on from the previous one instead of from the start.
-    mutable int cachedIndex_ = -1;
-    mutable pugi::xml_node cachedNode_;
 };
 
 class TXMLJournalDataType : public TXMLElement {
@@ -426,27 +425,15 @@ template <class T> int TXMLCollection<T>::Count() const {
 }
 
 template <class T> T TXMLCollection<T>::Item(int index) const {
-    if (index < 0)
-        throw std::out_of_range("List index out of bounds");
-    pugi::xml_node item;
-    int at = 0;
-    if (cachedIndex_ >= 0 && index >= cachedIndex_ && cachedNode_.parent() == node()) {
-        item = cachedNode_;
-        at = cachedIndex_;
-    } else {
-        item = node().child(T::ElementName);
-    }
-    for (; item && at < index; ++at)
+    pugi::xml_node item = index < 0 ? pugi::xml_node() : node().child(T::ElementName);
+    for (int at = 0; item && at < index; ++at)
         item = item.next_sibling(T::ElementName);
     if (!item)
         throw std::out_of_range("List index out of bounds");
-    cachedIndex_ = index;
-    cachedNode_ = item;
     return T(item);
 }
 
 template <class T> T TXMLCollection<T>::Add() {
-    cachedIndex_ = -1;
     return T(ensure().append_child(T::ElementName));
 }
 
@@ -457,19 +444,16 @@ template <class T> T TXMLCollection<T>::Insert(int index) {
     if (index == count)
         return Add();
     pugi::xml_node before = Item(index).Node();
-    cachedIndex_ = -1;
     return T(ensure().insert_child_before(T::ElementName, before));
 }
 
 template <class T> T TXMLCollection<T>::AddCopy(const TXMLElementCopy& copy) {
     if (copy.ElementName() != T::ElementName)
         throw std::invalid_argument("Element copy does not belong to this collection");
-    cachedIndex_ = -1;
     return T(AppendElementCopy(ensure(), copy));
 }
 
 template <class T> void TXMLCollection<T>::Clear() {
-    cachedIndex_ = -1;
     pugi::xml_node collection = node();
     if (collection)
         collection.remove_children();

@@ -1,20 +1,28 @@
 #include "drawtool/document/QVXMLcodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qvxml {
 
 namespace {
 
+constexpr auto hexDigits = [] {
+    std::array<signed char, 256> table{};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['A' + i] = static_cast<signed char>(10 + i);
+        table['a' + i] = static_cast<signed char>(10 + i);
+    }
+    return table;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return hexDigits[uchar(c)];
 }
 
 bool isBlank(char c) {
@@ -92,9 +100,44 @@ std::optional<quint32> parsePattern(std::string_view text, bool unsignedRange) {
 
 constexpr char upperHex[] = "0123456789ABCDEF";
 
+// The three upper-case digits of every coordinate.
+const auto coordinateTexts = [] {
+    std::array<std::array<char, 4>, MaxCoordinate + 1> texts{};
+    for (int value = 0; value <= MaxCoordinate; ++value)
+        texts[size_t(value)] = {upperHex[value >> 8], upperHex[(value >> 4) & 0xF],
+                                upperHex[value & 0xF], '\0'};
+    return texts;
+}();
+
+// The values of six hexadecimal digits held in the low six bytes of `word` (first digit in the
+// lowest byte), one value per byte; nothing when any of them is not a hexadecimal digit.
+std::optional<quint64> hexValues(quint64 word) {
+    constexpr quint64 ones = 0x0000010101010101u;
+    constexpr quint64 highs = ones * 0x80;
+    // Every byte is below 0x80 after this check, so the sums below never carry into the next.
+    if (word & highs)
+        return std::nullopt;
+    const quint64 digit = (word + ones * 0x50) & ~(word + ones * 0x46) & highs;
+    const quint64 lower = word | ones * 0x20;
+    const quint64 letter = (lower + ones * 0x1F) & ~(lower + ones * 0x19) & highs;
+    if ((digit | letter) != highs)
+        return std::nullopt;
+    return (word & ones * 0x0F) + (letter >> 7) * 9;
+}
+
 } // namespace
 
 std::optional<int> ParseInteger(std::string_view text) {
+    // Most values are short decimal numbers.
+    if (!text.empty() && text.size() <= 9) {
+        const bool negative = text.front() == '-';
+        size_t at = negative ? 1 : 0;
+        int value = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            value = value * 10 + (text[at] - '0');
+        if (at == text.size() && text.size() > (negative ? 1u : 0u))
+            return negative ? -value : value;
+    }
     std::optional<quint32> pattern = parsePattern(text, false);
     if (!pattern)
         return std::nullopt;
@@ -115,35 +158,39 @@ std::string ColorToText(quint32 argb) {
 std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
     if (text.size() % 6 != 0)
         return std::nullopt;
-    QList<QPoint> points;
-    points.reserve(qsizetype(text.size() / 6));
-    int coordinate[2] = {0, 0};
+    QList<QPoint> points(qsizetype(text.size() / 6));
+    QPoint* out = points.data();
     for (size_t at = 0; at < text.size(); at += 6) {
-        for (int half = 0; half < 2; ++half) {
-            const size_t start = at + size_t(3 * half);
-            const int a = hexDigit(text[start]);
-            const int b = hexDigit(text[start + 1]);
-            const int c = hexDigit(text[start + 2]);
-            if ((a | b | c) < 0)
-                return std::nullopt;
-            coordinate[half] = a << 8 | b << 4 | c;
+        // Whole words where the text allows it: a six-byte copy would stall the load after it.
+        quint64 word = 0;
+        if (at + 8 <= text.size()) {
+            std::memcpy(&word, text.data() + at, 8);
+            word &= 0x0000FFFFFFFFFFFFu;
+        } else {
+            std::memcpy(&word, text.data() + at, 6);
         }
-        points.append(QPoint(coordinate[0], coordinate[1]));
+        const std::optional<quint64> digits = hexValues(word);
+        if (!digits)
+            return std::nullopt;
+        const quint64 v = *digits;
+        *out++ = QPoint(int((v & 0xF) << 8 | (v >> 4 & 0xF0) | (v >> 16 & 0xF)),
+                        int((v >> 16 & 0xF00) | (v >> 28 & 0xF0) | (v >> 40 & 0xF)));
     }
     return points;
 }
 
 std::string PointsToText(const QList<QPoint>& points) {
-    std::string text(size_t(points.size()) * 6, '0');
+    // One spare byte: every coordinate is stored as four bytes, the fourth overwritten next.
+    std::string text(size_t(points.size()) * 6 + 1, '0');
     char* out = text.data();
     for (const QPoint& point : points) {
-        for (int value : {point.x(), point.y()}) {
-            value = std::clamp(value, 0, MaxCoordinate);
-            *out++ = upperHex[value >> 8];
-            *out++ = upperHex[(value >> 4) & 0xF];
-            *out++ = upperHex[value & 0xF];
-        }
+        std::memcpy(out, coordinateTexts[size_t(std::clamp(point.x(), 0, MaxCoordinate))].data(),
+                    4);
+        std::memcpy(out + 3,
+                    coordinateTexts[size_t(std::clamp(point.y(), 0, MaxCoordinate))].data(), 4);
+        out += 6;
     }
+    text.pop_back();
     return text;
 }
 

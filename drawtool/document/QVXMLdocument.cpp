@@ -7,6 +7,7 @@
 #include <QStringConverter>
 #include <QUtf8StringView>
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -66,15 +67,20 @@ std::pair<int, int> lineAndColumn(const QByteArray& utf8, qsizetype offset) {
 }
 
 QByteArray latin1ToUtf8(const QByteArray& latin1) {
-    QByteArray utf8;
-    utf8.reserve(latin1.size() + latin1.size() / 8);
+    qsizetype high = 0;
+    for (char c : latin1)
+        high += uchar(c) >> 7;
+    if (high == 0)
+        return latin1;
+    QByteArray utf8(latin1.size() + high, Qt::Uninitialized);
+    char* out = utf8.data();
     for (char c : latin1) {
         const uchar b = uchar(c);
         if (b < 0x80) {
-            utf8.append(c);
+            *out++ = c;
         } else {
-            utf8.append(char(0xC0 | b >> 6));
-            utf8.append(char(0x80 | (b & 0x3F)));
+            *out++ = char(0xC0 | b >> 6);
+            *out++ = char(0x80 | (b & 0x3F));
         }
     }
     return utf8;
@@ -121,18 +127,24 @@ bool isLatin1Family(const QByteArray& encoding) {
     return false;
 }
 
-// The document's text as UTF-8 for the parser. A declared Latin-1 document, and one that
-// declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost.
-QByteArray toUtf8(const QByteArray& bytes) {
+struct ParserInput {
+    QByteArray text;
+    pugi::xml_encoding encoding;
+};
+
+// The document's text and its encoding for the parser. A declared Latin-1 document, and one
+// that declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost;
+// UTF-16 and UTF-32 become UTF-8.
+ParserInput parserInput(const QByteArray& bytes) {
     if (std::optional<QStringConverter::Encoding> bom =
             QStringConverter::encodingForData(bytes, u'<');
         bom && *bom != QStringConverter::Utf8) {
         QStringDecoder decoder(*bom);
-        return QString(decoder(bytes)).toUtf8();
+        return {QString(decoder(bytes)).toUtf8(), pugi::encoding_utf8};
     }
     if (isLatin1Family(declaredEncoding(bytes)) || !QUtf8StringView(bytes).isValidUtf8())
-        return latin1ToUtf8(bytes);
-    return bytes;
+        return {bytes, pugi::encoding_latin1};
+    return {bytes, pugi::encoding_utf8};
 }
 
 // Collects the printed document and turns it into ISO-8859-1: characters beyond Latin-1 become
@@ -141,10 +153,21 @@ class Latin1Writer : public pugi::xml_writer {
 public:
     explicit Latin1Writer(bool crlf) : crlf_(crlf) {}
 
+    void reserve(qsizetype size) { out_.reserve(size); }
+
     void write(const void* data, size_t size) override {
-        const auto* bytes = static_cast<const uchar*>(data);
-        for (size_t i = 0; i < size; ++i)
-            put(bytes[i]);
+        const char* at = static_cast<const char*>(data);
+        const char* const end = at + size;
+        while (at < end) {
+            if (pending_ == 0) {
+                const char* plain = skipPlain(at, end);
+                out_.append(at, plain - at);
+                at = plain;
+                if (at == end)
+                    break;
+            }
+            put(uchar(*at++));
+        }
     }
 
     QByteArray take() {
@@ -154,6 +177,27 @@ public:
     }
 
 private:
+    // The end of the run of bytes from `at` that pass unchanged: ASCII, and no line break when
+    // line breaks become CR LF. Eight bytes at a time while it can.
+    const char* skipPlain(const char* at, const char* end) const {
+        constexpr quint64 ones = 0x0101010101010101u;
+        constexpr quint64 highs = 0x8080808080808080u;
+        for (; end - at >= 8; at += 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            quint64 special = word & highs;
+            if (crlf_) {
+                const quint64 breaks = word ^ (ones * '\n');
+                special |= (breaks - ones) & ~breaks & highs;
+            }
+            if (special)
+                break;
+        }
+        while (at < end && uchar(*at) < 0x80 && (*at != '\n' || !crlf_))
+            ++at;
+        return at;
+    }
+
     void put(uchar b) {
         if (pending_ > 0) {
             if ((b & 0xC0) == 0x80) {
@@ -279,6 +323,7 @@ void setDeclaration(pugi::xml_document& document) {
 struct TXMLQVDrawDocument::Data {
     pugi::xml_document document;
     bool crlf = false;
+    qsizetype sizeHint = 0; // size of the file as read or last saved
 };
 
 TXMLQVDrawDocument::TXMLQVDrawDocument() : d_(std::make_unique<Data>()) {}
@@ -306,7 +351,7 @@ qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly))
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 kan inte öppnas för läsning.").arg(quoted(fileName)));
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 kunde inte läsas.").arg(quoted(fileName)));
@@ -321,12 +366,16 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
     fileName_ = fileName;
     const qsizetype firstBreak = bytes.indexOf('\n');
     d_->crlf = firstBreak > 0 && bytes[firstBreak - 1] == '\r';
+    d_->sizeHint = bytes.size();
 
-    const QByteArray text = toUtf8(bytes);
+    const ParserInput input = parserInput(bytes);
     const pugi::xml_parse_result result = d_->document.load_buffer(
-        text.constData(), size_t(text.size()), parseOptions, pugi::encoding_utf8);
+        input.text.constData(), size_t(input.text.size()), parseOptions, input.encoding);
     if (!result) {
         d_->document.reset();
+        // The parser counts in UTF-8.
+        const QByteArray text =
+            input.encoding == pugi::encoding_latin1 ? latin1ToUtf8(input.text) : input.text;
         const auto [line, column] = lineAndColumn(text, qsizetype(result.offset));
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 är felaktigt och kan inte läsas.\r\n"
@@ -359,11 +408,14 @@ QByteArray TXMLQVDrawDocument::SaveToBytes() {
         layOut(images, elementDepth(images), indentBefore(images));
 
     Latin1Writer writer(d_->crlf);
+    writer.reserve(d_->sizeHint + d_->sizeHint / 8);
     for (pugi::xml_node node : d_->document.children()) {
         node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
         writer.write("\n", 1);
     }
-    return writer.take();
+    QByteArray bytes = writer.take();
+    d_->sizeHint = bytes.size();
+    return bytes;
 }
 
 qv::Status TXMLQVDrawDocument::Save() {
