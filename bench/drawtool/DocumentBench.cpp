@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace qvxml;
+
 namespace {
 
 constexpr int imageCount = 20;

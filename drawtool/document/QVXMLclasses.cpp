@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace qvxml {
+
 namespace {
 
 constexpr quint32 defaultColor = 0xFF000000; // opaque black
@@ -235,3 +237,5 @@ pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& c
         throw std::runtime_error("Element copy could not be added");
     return last ? last.next_sibling() : parent.first_child();
 }
+
+} // namespace qvxml

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace qvxml {
+
 class TXMLElementCopy;
 
 class TXMLElement {
@@ -458,3 +460,5 @@ template <class T> void TXMLCollection<T>::Clear() {
     if (collection)
         collection.remove_children();
 }
+
+} // namespace qvxml

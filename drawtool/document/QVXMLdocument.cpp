@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace qvxml {
+
 namespace {
 
 constexpr unsigned parseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
@@ -446,3 +448,5 @@ qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
                                      "full). Filen på disken är oförändrad."));
     return qv::Status::ok();
 }
+
+} // namespace qvxml

@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 
+namespace qvxml {
+
 class TXMLQVDrawDocument {
 public:
     // Largest document accepted; a real one is a few megabytes at most.
@@ -47,3 +49,5 @@ private:
     std::unique_ptr<Data> d_;
     QString fileName_;
 };
+
+} // namespace qvxml

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+using namespace qvxml;
+
 namespace {
 
 QString fixture(const char* name) {

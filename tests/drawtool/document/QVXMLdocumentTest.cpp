@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace qvxml;
+
 namespace {
 
 QString fixture(const char* name) {
