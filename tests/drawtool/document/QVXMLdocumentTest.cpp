@@ -164,11 +164,29 @@ TEST_F(QVXMLdocument, TextSurvivesInLatin1WithReferencesBeyondIt) {
     EXPECT_EQ(reloaded.QVDraw().Images()[0].Rgns()[0].Comment(), comment);
 }
 
-TEST_F(QVXMLdocument, LatinBytesInAnUndeclaredDocumentAreNotLost) {
-    writeFile(path, "<QVDraw><JournalData VGName=\"\xC5sa\"/></QVDraw>");
-    TXMLQVDrawDocument document;
-    ASSERT_TRUE(document.LoadFromFile(path).isOk());
-    EXPECT_EQ(document.QVDraw().JournalData().VGName(), QStringLiteral("Åsa"));
+TEST_F(QVXMLdocument, DocumentsInOtherEncodingsReadTheirLetters) {
+    const QString text = QStringLiteral("<QVDraw><JournalData VGName=\"Åsa Öberg\"/></QVDraw>");
+    QByteArray utf16 = "\xFF\xFE";
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"undeclared Latin-1", text.toLatin1()},
+        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + text.toLatin1()},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16", utf16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.bytes);
+        TXMLQVDrawDocument document;
+        ASSERT_TRUE(document.LoadFromFile(path).isOk());
+        EXPECT_EQ(document.QVDraw().JournalData().VGName(), QStringLiteral("Åsa Öberg"));
+        EXPECT_TRUE(document.SaveToBytes().contains("VGName=\"\xC5sa \xD6"
+                                                    "berg\""));
+    }
 }
 
 TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {
