@@ -1,7 +1,11 @@
 #include "growthchart/engine/GExStream.h"
 
+#include "growthchart/engine/GExCurve.h"
 #include "growthchart/engine/GExCustDat.h"
+#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/GExGraph.h"
 #include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/GExScal.h"
 #include "growthchart/engine/GExText.h"
 
 #include <QJsonArray>
@@ -260,7 +264,9 @@ QJsonObject parse(const QByteArray& json) {
 void TGExStreamer::registerEngineClasses() {
     for (const QMetaObject* meta :
          {&TGExManager::staticMetaObject, &TGExVisualObject::staticMetaObject,
-          &TGExTextObject::staticMetaObject, &TGExCustomData::staticMetaObject})
+          &TGExTextObject::staticMetaObject, &TGExCustomData::staticMetaObject,
+          &TGExData::staticMetaObject, &TGExScaleObject::staticMetaObject,
+          &TGExGraphObject::staticMetaObject, &TGExCustomCurve::staticMetaObject})
         TGExClassRegistry::add(meta);
 }
 
