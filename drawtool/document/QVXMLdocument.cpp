@@ -342,6 +342,11 @@ qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
     if (info.isDir())
         return qv::Status::failed(
             QStringLiteral("%1 är en mapp och inget XML-dokument.").arg(quoted(fileName)));
+    // A device or pipe could deliver without end.
+    if (!info.isFile())
+        return qv::Status::failed(
+            QStringLiteral("%1 är ingen vanlig fil och kan inte läsas som XML-dokument.")
+                .arg(quoted(fileName)));
     if (info.size() > MaxFileSize)
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 är för stort (%2 MB). Största tillåtna storlek är "

@@ -220,6 +220,7 @@ TEST_F(QVXMLdocument, UnreadableDocumentsGiveSwedishMessages) {
     const Case cases[] = {
         {folder.filePath("saknas.xml"), QStringLiteral("saknas.xml\" finns inte.")},
         {folder.path(), QStringLiteral("är en mapp")},
+        {"/dev/zero", QStringLiteral("är ingen vanlig fil")},
         {fixture("malformed.xml"),
          QStringLiteral("är felaktigt och kan inte läsas.\r\nRad 8, kolumn 9: Sluttaggen hör "
                         "inte ihop med starttaggen.")},
@@ -237,6 +238,32 @@ TEST_F(QVXMLdocument, UnreadableDocumentsGiveSwedishMessages) {
         EXPECT_FALSE(document.Save().isOk());
     }
     EXPECT_EQ(readFile(otherRoot), "<?xml version=\"1.0\"?><Journal/>");
+}
+
+// Cut short or with bytes damaged, a document either loads or gives a message; what loads also
+// saves as a document that loads again.
+TEST_F(QVXMLdocument, DamagedDocumentsLoadOrGiveAMessage) {
+    int loaded = 0;
+    for (qsizetype at = 0; at < original.size(); at += 23) {
+        for (const QByteArray& damaged :
+             {original.first(at), QByteArray(original).replace(at, 1, "\x01"),
+              QByteArray(original).replace(at, 1, "\xFF"), QByteArray(original).insert(at, "<")}) {
+            TXMLQVDrawDocument document;
+            const qv::Status status = document.LoadFromBytes(damaged, path);
+            if (!status.isOk()) {
+                EXPECT_TRUE(status.message().startsWith(QStringLiteral("XML-dokumentet")));
+                continue;
+            }
+            ++loaded;
+            for (TXMLImageType image : document.QVDraw().Images()) {
+                for (TXMLPenType pen : image.Pens())
+                    pen.Coords();
+            }
+            TXMLQVDrawDocument again;
+            ASSERT_TRUE(again.LoadFromBytes(document.SaveToBytes()).isOk()) << "cut at " << at;
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 TEST_F(QVXMLdocument, AFailedWriteLeavesTheDocumentAsItWas) {
