@@ -115,11 +115,14 @@ TGExManager::TGExManager(QObject* owner) : TGExGenericObject(owner) {
 
 TGExManager::~TGExManager() {
     selection_.OnNotify = nullptr;
-    // Children go first, while the drawing manager they may ask for still exists.
-    const auto kids = children();
-    for (QObject* child : kids)
-        if (qobject_cast<TGExGenericObject*>(child))
-            delete child;
+    // Children go first, while the drawing manager they may ask for still exists. A child may
+    // take others with it (a graph its linked scales), so each is checked before it goes.
+    QList<QPointer<QObject>> kids;
+    for (QObject* child : children())
+        kids.append(child);
+    for (const QPointer<QObject>& child : kids)
+        if (child && qobject_cast<TGExGenericObject*>(child.data()))
+            delete child.data();
 }
 
 bool TGExManager::CanBeParent(QObject* parent) const {
