@@ -1,0 +1,225 @@
+// Graph objects drawn to pictures and checked by pixels: a container with two child graphs on a
+// shared age axis and a visit curve, a curve leaving the data area, step curves and a moved
+// graduation line.
+#include "growthchart/engine/GCusDraw.h"
+#include "growthchart/engine/GExCurve.h"
+#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/GExGraph.h"
+#include "growthchart/engine/GExMan.h"
+#include "platform/Locale.h"
+#include "support/Pixels.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using qvtest::countPixels;
+using qvtest::pixelIs;
+
+namespace {
+
+constexpr int pxPerMM = 4;
+const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
+
+QRect px(qreal leftMM, qreal topMM, qreal rightMM, qreal bottomMM) {
+    return QRect(QPoint(int(leftMM * pxPerMM), int(topMM * pxPerMM)),
+                 QPoint(int(rightMM * pxPerMM) - 1, int(bottomMM * pxPerMM) - 1));
+}
+
+int darkPixels(const QImage& image, const QRect& rect) {
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++n;
+    return n;
+}
+
+struct Page : ::testing::Test {
+    TGExManager manager;
+    TGExData* data = new TGExData(&manager);
+
+    void SetUp() override {
+        qv::Locale::setCurrent(qv::Locale::swedish());
+        manager.setData(data);
+        data->VisitUserFields()->Add("Weight", TGExFieldDef::gftFloat);
+    }
+    void TearDown() override { qv::Locale::resetToSystem(); }
+
+    TGExScaleObject* scale(TGPointValue max, TGPointValue step, bool horizontal, TColor color) {
+        auto* s = new TGExScaleObject(&manager);
+        s->setMax(max);
+        s->setFirstGraduationValue(step);
+        s->setSecondGraduation(TGExScaleObject::sgNone);
+        s->setThirdGraduation(TGExScaleObject::sgNone);
+        if (horizontal)
+            s->setOrientation(TGExScaleObject::rdHoriz);
+        s->OnCustomizeLines = [color](QObject*, TScaleLine*& line, bool&) {
+            line->Pen.setColor(color);
+            line->Pen.setWidth(5);
+            line->setText1("");
+            line->setText2("");
+        };
+        return s;
+    }
+    void visit(double age, double weight) {
+        TGExVisitData* v = data->AddVisit();
+        v->Field("CA")->setAsFloat(age);
+        v->Field("Weight")->setAsFloat(weight);
+    }
+    QImage render(int widthMM, int heightMM) {
+        manager.setPageSizeX(widthMM);
+        manager.setPageSizeY(heightMM);
+        QImage image(widthMM * pxPerMM, heightMM * pxPerMM, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        manager.Paint(painter, 0, QRegion(image.rect()), image.rect());
+        return image;
+    }
+    // A single 110 x 110 mm graph whose data area (5..105 mm) shows 0..10 on both axes.
+    TGExGraphObject* singleGraph(TGExCustomCurve** curve) {
+        auto* graph = new TGExGraphObject(&manager);
+        graph->SetBoundsMM({0, 0, 110, 110});
+        graph->setBackGroundColor(clWhite);
+        graph->setScalingX(scale(10, 10, false, clNone));
+        graph->setScalingY(scale(10, 10, true, clNone));
+        *curve = new TGExCustomCurve(graph);
+        (*curve)->setFieldNameY("Weight");
+        (*curve)->setWidth(6);
+        return graph;
+    }
+};
+
+} // namespace
+
+TEST_F(Page, ContainerWithTwoChildGraphsOnASharedAgeAxis) {
+    auto* container = new TGExGraphObject(&manager);
+    container->SetBoundsMM({0, 0, 100, 100}); // data area 5..95 mm
+    container->setBackGroundColor(rgbColor(220, 220, 220));
+    container->setScalingX(scale(9, 1, false, clRed));
+    TGExGraphObject* children[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* child = new TGExGraphObject(container);
+        child->setObjectName(i == 0 ? "Vikt" : "Langd");
+        child->setAlign(TGExVisualObject::gaNone);
+        child->SetBoundsMM({0, i * 50.0L, 90, 40 + i * 50.0L}); // data areas at 10..40, 60..90
+        child->setBackGroundColor(clWhite);
+        child->setScalingXUseParent(true);
+        child->setScalingY(scale(10, 5, true, clLime));
+        children[i] = child;
+    }
+    auto* curve = new TGExCustomCurve(children[0]);
+    curve->setFieldNameY("Weight");
+    curve->setWidth(10);
+    visit(1, 2);
+    visit(4, 8);
+    visit(7, 5);
+
+    const QImage image = render(100, 100);
+    // Age 4 lies 40 mm into the container's data area: x = 45 mm on the page.
+    for (qreal y : {7.0, 30.0, 50.0, 70.0, 93.0})
+        EXPECT_TRUE(pixelIs(image, 45 * pxPerMM, int(y * pxPerMM), red, 40)) << y;
+    // Each child draws its own weight grid (5 at the middle of its data area) and only there.
+    EXPECT_TRUE(pixelIs(image, 20 * pxPerMM, 25 * pxPerMM, green, 40));
+    EXPECT_TRUE(pixelIs(image, 20 * pxPerMM, 75 * pxPerMM, green, 40));
+    EXPECT_EQ(countPixels(image, px(5, 45, 95, 55), green, 40), 0);
+    // Child backgrounds lie under the shared grid, the container's around them.
+    EXPECT_TRUE(pixelIs(image, 80 * pxPerMM, 35 * pxPerMM, white));
+    EXPECT_TRUE(pixelIs(image, 20 * pxPerMM, 50 * pxPerMM, QColor(220, 220, 220)));
+    // The visit (4, 8) of the weight curve: 6 mm below the top of the child's data area.
+    EXPECT_TRUE(pixelIs(image, 45 * pxPerMM, 16 * pxPerMM, blue, 40));
+    EXPECT_GT(countPixels(image, px(10, 10, 90, 40), blue, 40), 200);
+    EXPECT_EQ(countPixels(image, px(0, 45, 100, 100), blue, 40), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-container");
+}
+
+TEST_F(Page, CurveLeavingTheYRangeIsDrawnAsTwoPolylines) {
+    TGExCustomCurve* curve = nullptr;
+    singleGraph(&curve);
+    visit(2, 5);
+    visit(4, 15);
+    visit(6, 5);
+    const QImage image = render(110, 110);
+    // Legs up to the border at 30 mm and down from it at 50 mm (page = data + 5 mm).
+    EXPECT_TRUE(pixelIs(image, 30 * pxPerMM, 30 * pxPerMM, blue, 40));
+    EXPECT_TRUE(pixelIs(image, 60 * pxPerMM, 30 * pxPerMM, blue, 40));
+    // Nothing joins the two border points, nothing lies above the data area.
+    EXPECT_EQ(countPixels(image, px(38, 4, 52, 7), blue, 40), 0);
+    EXPECT_EQ(countPixels(image, px(0, 0, 110, 4), blue, 40), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-clipped-curve");
+}
+
+TEST_F(Page, StepCurvesDrawNeitherSymbolsNorTexts) {
+    TGExCustomCurve* curve = nullptr;
+    singleGraph(&curve);
+    curve->OnDrawPoint = [](bool, bool, bool, bool, bool, TCurvePoint& p) {
+        p.Shape = sbSquare | sbFilled;
+        p.Size = 4;
+        p.Color = clRed;
+        p.Text = "ÅÄ";
+    };
+    TGExVisitData* v = data->AddVisit();
+    v->Field("CA")->setAsFloat(2);
+    v->Field("Weight")->setAsFloat(2);
+    v->Field("BA")->setAsFloat(5);
+    visit(6, 8);
+    curve->setShowBA(true);
+    curve->setCurveType(TGExCustomCurve::gctStepByX);
+    QImage image = render(110, 110);
+    // The corner (2, 8): up from (20, 80) to (20, 20), then across to (60, 20).
+    EXPECT_TRUE(pixelIs(image, 25 * pxPerMM, 55 * pxPerMM, blue, 40));
+    EXPECT_TRUE(pixelIs(image, 45 * pxPerMM, 25 * pxPerMM, blue, 40));
+    EXPECT_EQ(countPixels(image, px(45, 40, 65, 70), blue, 40), 0); // no diagonal
+    EXPECT_EQ(countPixels(image, image.rect(), red, 40), 0);
+    EXPECT_EQ(darkPixels(image, px(26, 80, 40, 90)), 0);
+    EXPECT_EQ(countPixels(image, px(26, 83, 54, 87), blue, 40), 0); // no bone-age line
+
+    curve->setCurveType(TGExCustomCurve::gctStandard);
+    image = render(110, 110);
+    EXPECT_GT(countPixels(image, image.rect(), red, 40), 100);
+    EXPECT_GT(darkPixels(image, px(26, 80, 40, 90)), 10);
+    EXPECT_GT(countPixels(image, px(30, 84, 50, 86), blue, 40), 20);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-step-curve");
+}
+
+TEST_F(Page, DrawLineHandlerMovesTheEndsOfAnXScaleLine) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 120}); // data area 100 x 110 mm
+    graph->setBackGroundColor(clWhite);
+    auto* age = new TGExScaleObject(&manager);
+    age->setMax(10);
+    age->setFirstGraduation(TGExScaleObject::mgNone);
+    age->OnAddLines = [](QObject*, TLineExistProc, TAddLineProc addLine) {
+        addLine(5);
+    };
+    TGPointValue top = -1, bottom = -1;
+    age->OnDrawLine = [&](TGPointValue, TGPointValue pos, int, TGPointValue& x1, TGPointValue& x2,
+                          TColor&, Qt::PenStyle&) {
+        EXPECT_EQ(pos, 50);
+        EXPECT_EQ(x1, 0); // the top end on an X scale
+        EXPECT_EQ(x2, 110);
+        x1 = top >= 0 ? top : x1;
+        x2 = bottom >= 0 ? bottom : x2;
+    };
+    graph->setScalingX(age);
+
+    QImage image = render(110, 120);
+    EXPECT_GT(darkPixels(image, px(54, 6, 56, 9)), 0);
+    EXPECT_GT(darkPixels(image, px(52, 0, 58, 4.5)), 5);     // Text2 above the area
+    EXPECT_GT(darkPixels(image, px(52, 115.5, 58, 120)), 5); // Text1 below it
+
+    top = 10;
+    bottom = 80;
+    image = render(110, 120);
+    EXPECT_EQ(darkPixels(image, px(54, 6, 56, 9)), 0);
+    EXPECT_GT(darkPixels(image, px(54, 45, 56, 55)), 0);
+    EXPECT_EQ(darkPixels(image, px(54, 93, 56, 97)), 0);
+    EXPECT_EQ(darkPixels(image, px(52, 0, 58, 4.5)), 0);
+    EXPECT_GT(darkPixels(image, px(52, 9, 58, 14.5)), 5);  // Text2 follows the top end
+    EXPECT_GT(darkPixels(image, px(52, 85.5, 58, 90)), 5); // Text1 follows the bottom end
+    EXPECT_EQ(darkPixels(image, px(52, 115.5, 58, 120)), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-scale-line");
+}
