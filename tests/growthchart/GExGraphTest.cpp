@@ -4,6 +4,7 @@
 #include "growthchart/engine/GExCurve.h"
 #include "growthchart/engine/GExData.h"
 #include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/GExStream.h"
 #include "platform/Locale.h"
 
 #include <QImage>
@@ -302,4 +303,61 @@ TEST(GExGraphObject, LayersAcrossTheChildGraphs) {
                                "G Selection+",
                                "G after"};
     EXPECT_EQ(log, expected);
+}
+
+TEST(GExGraphObject, PageWithScalesGraphsAndCurvesStreamsBack) {
+    TGExManager manager;
+    manager.setPageSizeX(110);
+    manager.setPageSizeY(110);
+    auto* age = new TGExScaleObject(&manager);
+    age->setObjectName("Age");
+    age->setMax(2);
+    age->setLogValueOffset(0.731L);
+    age->setScaleType(TGExScaleObject::rtLogarithmic);
+    age->setFirstGraduationValue(0.083333L);
+    auto* weight = new TGExScaleObject(&manager);
+    weight->setObjectName("Weight");
+    weight->setOrientation(TGExScaleObject::rdHoriz);
+    weight->setMax(20);
+    weight->setMin(2);
+    auto* container = new TGExGraphObject(&manager);
+    container->setObjectName("Page");
+    container->SetBoundsMM({0, 0, 110, 110});
+    container->setScalingX(age);
+    auto* child = new TGExGraphObject(container);
+    child->setObjectName("Vikt");
+    child->setAlign(TGExVisualObject::gaNone);
+    child->SetBoundsMM({0, 0, 100, 50});
+    child->setScalingXUseParent(true);
+    child->setScalingY(weight);
+    auto* curve = new TGExCustomCurve(child);
+    curve->setObjectName("Kurva");
+    curve->setFieldNameY("Weight");
+    curve->setCurveType(TGExCustomCurve::gctStepByY);
+
+    const QByteArray json = TGExStreamer::save(&manager);
+    EXPECT_FALSE(json.contains("_XLinkedScale")) << json.constData();
+
+    TGExManager copy;
+    TGExStreamer::loadInto(&copy, json);
+    auto* loadedAge = qobject_cast<TGExScaleObject*>(copy.FindByName("Age"));
+    auto* loadedChild = qobject_cast<TGExGraphObject*>(copy.FindByName("Vikt"));
+    auto* loadedCurve = qobject_cast<TGExCustomCurve*>(copy.FindByName("Kurva"));
+    ASSERT_TRUE(loadedAge && loadedChild && loadedCurve);
+    EXPECT_EQ(loadedAge->ScaleType(), TGExScaleObject::rtLogarithmic);
+    EXPECT_EQ(loadedAge->FirstGraduation(), TGExScaleObject::mgFixed);
+    EXPECT_EQ(loadedAge->FirstGraduationValue(), TGPointValue(0.083333));
+    EXPECT_EQ(loadedAge->LogValueOffset(), TGPointValue(0.731));
+    EXPECT_EQ(qobject_cast<TGExScaleObject*>(copy.FindByName("Weight"))->FirstGraduation(),
+              TGExScaleObject::mgAuto);
+    auto* linked = qobject_cast<TGExLinkedScaleObject*>(loadedChild->ScalingX());
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->Source(), loadedAge);
+    EXPECT_EQ(loadedChild->ScalingY(), copy.FindByName("Weight"));
+    EXPECT_EQ(loadedCurve->FieldNameY(), "Weight");
+    EXPECT_EQ(loadedCurve->CurveType(), TGExCustomCurve::gctStepByY);
+    // The child covers the same part of the age axis as before.
+    EXPECT_NEAR(double(linked->Min()), double(child->ScalingX()->Min()), 1e-12);
+    EXPECT_NEAR(double(linked->Max()), double(child->ScalingX()->Max()), 1e-12);
+    EXPECT_LT(linked->Max(), 2);
 }
