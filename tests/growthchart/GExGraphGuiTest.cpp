@@ -223,3 +223,44 @@ TEST_F(Page, DrawLineHandlerMovesTheEndsOfAnXScaleLine) {
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-scale-line");
 }
+
+TEST_F(Page, YScaleTextsBesideTheLineAndTheLegendHandler) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 110});
+    graph->setBackGroundColor(clWhite);
+    auto* weight = new TGExScaleObject(&manager);
+    weight->setOrientation(TGExScaleObject::rdHoriz);
+    weight->setMax(10);
+    weight->setFirstGraduation(TGExScaleObject::mgNone);
+    weight->OnAddLines = [](QObject*, TLineExistProc, TAddLineProc addLine) {
+        addLine(5);
+    };
+    graph->setScalingY(weight);
+    // Rows of ink in a millimetre rectangle.
+    auto inkRows = [](const QImage& image, const QRect& rect) {
+        int rows = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            rows += darkPixels(image, QRect(rect.left(), y, rect.width(), 1)) > 0;
+        return rows;
+    };
+
+    QImage image = render(110, 110);
+    // The line at 5 lies 50 mm into the data area: y = 55 mm on the page.
+    EXPECT_GT(darkPixels(image, px(20, 54.5, 90, 55.5)), 100);
+    EXPECT_GT(darkPixels(image, px(0, 52, 4.5, 58)), 3);     // Text1 left of the area
+    EXPECT_GT(darkPixels(image, px(105.5, 52, 110, 58)), 3); // Text2 right of it
+    const int smallRows = inkRows(image, px(105.5, 45, 110, 65));
+
+    weight->OnDrawLegend = [](TGPointValue, TGPointValue, int, QString& text1, QString& text2,
+                              TGraphFont& font, TGPointValue&, TGPointValue&, TAlignment&,
+                              TAlignment&) {
+        text1.clear();
+        text2 = "8";
+        font.setSize(16);
+    };
+    image = render(110, 110);
+    EXPECT_EQ(darkPixels(image, px(0, 45, 4.5, 65)), 0);
+    EXPECT_GT(inkRows(image, px(105.5, 45, 110, 65)), smallRows * 3 / 2);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-y-scale");
+}
