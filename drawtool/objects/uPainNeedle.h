@@ -41,6 +41,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void EditProperties() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainNeedle"); }
 
     // Sets the label colour and redraws the label.

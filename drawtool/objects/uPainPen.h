@@ -12,6 +12,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainPen"); }
 
 private:
@@ -25,6 +26,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainPenRect"); }
 };
 
@@ -35,6 +37,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainPenEllipse"); }
 };
 
@@ -44,6 +47,7 @@ public:
     bool HitTest(int x, int y) override;
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainPenLine"); }
 };
 
@@ -53,5 +57,6 @@ public:
     bool HitTest(int x, int y) override;
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainPenArrow"); }
 };

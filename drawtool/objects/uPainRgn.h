@@ -17,6 +17,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     void BuildRegion() override;
     void EditProperties() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainRgn"); }
 };
 
@@ -25,6 +26,7 @@ public:
     explicit TPainRgnRect(IPainOwner* owner) : TPainRgn(owner) { Typ = ToolRgnRect; }
     void Paint(QPainter* target = nullptr) override;
     void BuildRegion() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainRgnRect"); }
 };
 

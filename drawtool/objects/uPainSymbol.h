@@ -18,6 +18,7 @@ public:
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
     void EditProperties() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainSymbol"); }
 
     void SetValue(const QString& text);

@@ -14,6 +14,7 @@ public:
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
     void EditProperties() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainTNS"); }
 
     // Both boxes 32 x 32 from their top-left corners.
@@ -42,6 +43,7 @@ public:
     int HandleAt(int x, int y) override;
     void BuildRegion() override;
     void EditProperties() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainUltra"); }
 
     void SetHertz(int value);

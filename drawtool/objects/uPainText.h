@@ -10,6 +10,7 @@ public:
     void Paint(QPainter* target = nullptr) override;
     // Measures the text into the start/end rectangle and places the caret.
     void BuildRegion() override;
+    void SaveToXml(qvxml::TXMLImageType& image) const override;
     QString ClassName() const override { return QStringLiteral("TPainText"); }
 
     // The caret goes to the end (reading a document).
