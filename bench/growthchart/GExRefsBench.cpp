@@ -1,0 +1,48 @@
+// References: loading every record of the shipped files, and interpolation plus scoring.
+#include "growthchart/engine/GExRefsFile.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+// The program folder lies beside the benchmarks' folder.
+QString shipped(const char* name) {
+    return QCoreApplication::applicationDirPath() + "/../bin/" + name;
+}
+
+void FindOrLoadEveryShippedRecord(benchmark::State& state) {
+    std::vector<std::pair<QString, QList<TRefRecordInfo>>> files;
+    for (const char* f : {"GrowthChartSEBvc.ref", "GrowthChartSESchool_Swe.ref"})
+        files.emplace_back(shipped(f), ReadRecordList(shipped(f)));
+    for (auto _ : state) {
+        for (const auto& [path, records] : files) {
+            TRefsFileContainer set;
+            set.SetFileName(path);
+            for (const TRefRecordInfo& r : records)
+                benchmark::DoNotOptimize(set.Find(r.ClassId, r.Name));
+        }
+    }
+}
+BENCHMARK(FindOrLoadEveryShippedRecord)->Unit(benchmark::kMillisecond);
+
+// One million LookupRow + SdsOfValue over ages 0-20 on the weight reference (LMS, 255 rows).
+void LookupAndScoreAMillionTimes(benchmark::State& state) {
+    TRefsFileContainer set;
+    set.SetFileName(shipped("GrowthChartSEBvc.ref"));
+    auto* c = dynamic_cast<TMedicalReferenceContainer*>(set.Find(2, "ZEB-WLG"));
+    std::vector<std::uint8_t> row(std::size_t(c->RowSize()));
+    for (auto _ : state) {
+        TGPointValue sum = 0;
+        for (int i = 0; i < 1000000; ++i) {
+            const TGPointValue age = (i % 2000) / 100.0L;
+            c->LookupRow(row.data(), age);
+            sum += c->SdsOfValue(i & 1, row.data(), 3 + age * 3);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(LookupAndScoreAMillionTimes)->Unit(benchmark::kMillisecond);
+
+} // namespace
