@@ -1,8 +1,9 @@
 // Loading and saving a busy drawing document (20 images of 500 objects, freehand strokes of 200
-// points among them) through the binding, as the tool does it: every attribute read through the
-// accessors into plain records, `Images` cleared and written again through the setters, the
-// document printed in ISO-8859-1. Next to it pugixml's own parse and print of the same file.
-// The ratio of the two is the figure to watch.
+// points among them), next to pugixml's own parse and print of the same file:
+// - documentLoadAndSave: the file layer alone, loaded and printed in ISO-8859-1;
+// - toolCycle: as the tool does it, every attribute read through the accessors into plain
+//   records, `Images` cleared and written again through the setters, then printed
+//   (toolRead and toolWrite are its two halves).
 #include "drawtool/document/QVXMLdocument.h"
 
 #include <QFile>
@@ -261,7 +262,7 @@ struct StringWriter : pugi::xml_writer {
 
 } // namespace
 
-static void bindingLoadAndSave(benchmark::State& state) {
+static void toolCycle(benchmark::State& state) {
     const QString& fileName = documentFile();
     for (auto _ : state) {
         TXMLQVDrawDocument document;
@@ -275,7 +276,18 @@ static void bindingLoadAndSave(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(fileName).size());
 }
-BENCHMARK(bindingLoadAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(toolCycle)->Unit(benchmark::kMillisecond);
+
+static void documentLoadAndSave(benchmark::State& state) {
+    const QString& fileName = documentFile();
+    for (auto _ : state) {
+        TXMLQVDrawDocument document;
+        document.LoadFromFile(fileName);
+        benchmark::DoNotOptimize(document.SaveToBytes().size());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(fileName).size());
+}
+BENCHMARK(documentLoadAndSave)->Unit(benchmark::kMillisecond);
 
 static void pugixmlParseAndPrint(benchmark::State& state) {
     const std::string fileName = documentFile().toStdString();
@@ -293,8 +305,7 @@ static void pugixmlParseAndPrint(benchmark::State& state) {
 }
 BENCHMARK(pugixmlParseAndPrint)->Unit(benchmark::kMillisecond);
 
-// The two halves of the above.
-static void bindingLoad(benchmark::State& state) {
+static void toolRead(benchmark::State& state) {
     const QString& fileName = documentFile();
     for (auto _ : state) {
         TXMLQVDrawDocument document;
@@ -302,9 +313,9 @@ static void bindingLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(readPages(document).size());
     }
 }
-BENCHMARK(bindingLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(toolRead)->Unit(benchmark::kMillisecond);
 
-static void bindingSave(benchmark::State& state) {
+static void toolWrite(benchmark::State& state) {
     TXMLQVDrawDocument document;
     document.LoadFromFile(documentFile());
     const std::vector<Page> pages = readPages(document);
@@ -313,14 +324,14 @@ static void bindingSave(benchmark::State& state) {
         benchmark::DoNotOptimize(document.SaveToBytes().size());
     }
 }
-BENCHMARK(bindingSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(toolWrite)->Unit(benchmark::kMillisecond);
 
 // The whole save as the tool does it, into a temporary file renamed over the document.
-static void bindingSaveToDisk(benchmark::State& state) {
+static void saveToDisk(benchmark::State& state) {
     TXMLQVDrawDocument document;
     document.LoadFromFile(documentFile());
     const QString copy = documentFile() + ".copy";
     for (auto _ : state)
         benchmark::DoNotOptimize(document.SaveToFile(copy).isOk());
 }
-BENCHMARK(bindingSaveToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveToDisk)->Unit(benchmark::kMillisecond);
