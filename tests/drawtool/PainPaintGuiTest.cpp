@@ -175,3 +175,20 @@ TEST(PainPaint, StrokesDrawOnTheTargetAloneAndEllipseRegionsOnBoth) {
                   countPixels(series, QRect(20, 30, 80, 60), blue));
     }
 }
+
+TEST(PainPaint, EverySelectionKindMarksAndUnmarks) {
+    for (const int kind : {SelBox, SelBoxHandles, SelLine, SelPolyline, SelBoxPlain, SelEllipse,
+                           SelRoundRect, SelUnderline}) {
+        PainTestOwner owner;
+        auto* pen = make<TPainPen>(owner, 20, 20, 90, 70, 0xFFFF0000u);
+        pen->Points = {{20, 20}, {60, 40}, {90, 70}};
+        pen->SetStartPoint(20, 20);
+        pen->SetEndPoint(90, 70);
+        pen->Selected = true;
+        const QImage before = owner.image;
+        pen->DrawSelection(kind, false);
+        EXPECT_GT(countPixels(owner.image, owner.image.rect(), QColor(0, 0, 0)), 20) << kind;
+        pen->DrawSelection(kind, false);
+        EXPECT_EQ(owner.image, before) << kind;
+    }
+}
