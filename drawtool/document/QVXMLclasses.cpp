@@ -12,6 +12,29 @@ namespace {
 constexpr quint32 defaultColor = 0xFF000000; // opaque black
 constexpr unsigned copyParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
+bool isBlank(pugi::xml_node node) {
+    if (node.type() != pugi::node_pcdata)
+        return false;
+    for (const char* c = node.value(); *c; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
+            return false;
+    }
+    return true;
+}
+
+// Appends a child element. In a parent laid out one child to a line, the new child goes on a
+// line of its own, indented like its siblings, before the blank that ends the parent.
+pugi::xml_node appendLaidOut(pugi::xml_node parent, const char* name) {
+    const pugi::xml_node tail = parent.last_child();
+    if (!isBlank(tail))
+        return parent.append_child(name);
+    const pugi::xml_node child = parent.insert_child_before(name, tail);
+    const pugi::xml_node indent = child.previous_sibling().previous_sibling();
+    if (isBlank(indent))
+        parent.insert_copy_before(indent, child);
+    return child;
+}
+
 std::string_view valueOf(pugi::xml_attribute attribute) {
     return attribute ? std::string_view(attribute.value()) : std::string_view();
 }
@@ -34,7 +57,7 @@ pugi::xml_node TXMLElement::ensure() {
         return existing;
     if (!parent_ || !name_)
         throw std::logic_error("Element has no place in the document");
-    node_ = parent_.append_child(name_);
+    node_ = appendLaidOut(parent_, name_);
     return node_;
 }
 

@@ -283,11 +283,16 @@ std::string indentBefore(pugi::xml_node node) {
 // Lays out the children of an element with element-only content one to a line; elements with
 // text of their own keep their content as it is.
 void layOut(pugi::xml_node element, int depth, const std::string& unit) {
+    bool hasElements = false;
     for (pugi::xml_node child : element.children()) {
         if ((child.type() == pugi::node_pcdata && !isBlankText(child.value())) ||
             child.type() == pugi::node_cdata)
             return;
+        hasElements = hasElements || child.type() != pugi::node_pcdata;
     }
+    // Blank text alone is the element's content, not layout.
+    if (!hasElements)
+        return;
     for (pugi::xml_node child = element.first_child(); child;) {
         const pugi::xml_node next = child.next_sibling();
         if (child.type() == pugi::node_pcdata)

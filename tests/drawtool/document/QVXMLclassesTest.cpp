@@ -84,7 +84,12 @@ TEST_F(QVXMLclasses, AMissingCollectionReadsAsEmptyWithoutBeingCreated) {
     // Writing creates it, after the collections already there.
     needlesOnly.Pens().Add().SetTyp(5);
     EXPECT_EQ(needlesOnly.Pens().Count(), 1);
-    EXPECT_STREQ(needlesOnly.Node().last_child().name(), "Pens");
+    QStringList children;
+    for (pugi::xml_node child : needlesOnly.Node().children()) {
+        if (child.type() == pugi::node_element)
+            children.append(child.name());
+    }
+    EXPECT_EQ(children, (QStringList{"Layers", "Needles", "Pens"}));
 }
 
 TEST_F(QVXMLclasses, BadValuesReadAsDefaultsAndAreNamedAsFaults) {

@@ -141,6 +141,45 @@ TEST_F(QVXMLdocument, SavingTwiceGivesTheSameBytes) {
     EXPECT_TRUE(first.contains("  <Images>\r\n    <Image Typ=\"1\""));
 }
 
+TEST_F(QVXMLdocument, ImagesMissingFromTheFileAreAddedInItsLayout) {
+    writeFile(path,
+              "<QVDraw>\r\n  <JournalData VGName=\"x\"/>\r\n  <IncludeImage/>\r\n</QVDraw>\r\n");
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    ASSERT_EQ(document.QVDraw().Images().Count(), 0);
+    document.QVDraw().Images().Add().Pens().Add().SetTyp(2);
+    EXPECT_EQ(document.SaveToBytes(),
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+              "<QVDraw>\r\n  <JournalData VGName=\"x\"/>\r\n  <IncludeImage/>\r\n"
+              "  <Images>\r\n    <Image>\r\n      <Pens>\r\n        <Pen Typ=\"2\"/>\r\n"
+              "      </Pens>\r\n    </Image>\r\n  </Images>\r\n</QVDraw>\r\n");
+}
+
+TEST_F(QVXMLdocument, KeptElementsKeepTheirContentThroughSaves) {
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromFile(path).isOk());
+    pugi::xml_node needle = document.QVDraw().Images()[1].Needles()[0].Node();
+    needle.append_child("Anm").text() = " ";
+    needle.append_child("Anm").text() = QStringLiteral("Ökad  dos\n").toUtf8().constData();
+    const TXMLElementCopy kept(document.QVDraw().Images()[1]);
+    document.QVDraw().Images().Clear();
+    document.QVDraw().Images().AddCopy(kept);
+    ASSERT_TRUE(document.Save().isOk());
+
+    for (int save = 0; save < 2; ++save) {
+        TXMLQVDrawDocument reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(path).isOk());
+        const TXMLImageType image = reloaded.QVDraw().Images()[0];
+        EXPECT_EQ(image.Alias(), "Akupunktur framsida");
+        ASSERT_EQ(image.Needles().Count(), 2);
+        pugi::xml_node note = image.Needles()[0].Node().child("Anm");
+        EXPECT_STREQ(note.text().get(), " ");
+        EXPECT_EQ(QString::fromUtf8(note.next_sibling("Anm").text().get()),
+                  QStringLiteral("Ökad  dos\n"));
+        ASSERT_TRUE(reloaded.Save().isOk());
+    }
+}
+
 TEST_F(QVXMLdocument, TextSurvivesInLatin1WithReferencesBeyondIt) {
     // A UTF-8 document without declaration becomes ISO-8859-1 on saving.
     writeFile(
