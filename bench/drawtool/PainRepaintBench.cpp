@@ -1,5 +1,5 @@
-// Repainting a busy image page (1000 x 800, 2,000 mixed objects) in both painting paths, and the
-// hit-test walk a click makes over the same objects.
+// Repainting an image page (1000 x 800) with 200 and with 2,000 mixed objects in both painting
+// paths, and the hit-test walk a click makes over 2,000 objects.
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainPen.h"
 #include "drawtool/objects/uPainRgn.h"
@@ -20,7 +20,8 @@ namespace {
 
 class BenchPage : public IPainOwner {
 public:
-    BenchPage() : background(1000, 800, QImage::Format_RGB32), image(background) {
+    explicit BenchPage(int count = 2000)
+        : background(1000, 800, QImage::Format_RGB32), image(background) {
         background.fill(QColor(235, 225, 210));
         qv::Bitmap glyph(32, 32, Qt::white);
         for (int y = 6; y < 26; ++y)
@@ -28,7 +29,7 @@ public:
                 if ((x + y) % 5 < 3)
                     glyph.setPixel(x, y, Qt::black);
         symbol = glyph;
-        build();
+        build(count);
     }
 
     QImage* PageImage() override { return &image; }
@@ -66,13 +67,13 @@ public:
     std::vector<std::unique_ptr<TPainGraphic>> graphics;
 
 private:
-    void build() {
+    void build(int count) {
         std::mt19937 random(7);
         const auto coord = [&](int max) {
             return int(random() % unsigned(max));
         };
         const TArgb colors[] = {0xFFFF0000u, 0x990000FFu, 0x6600A000u, 0xFF202020u, 0x33FF8000u};
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const int x = coord(900) + 20;
             const int y = coord(700) + 20;
             const int w = coord(120) + 12;
@@ -157,7 +158,7 @@ private:
 
 void repaint(benchmark::State& state, bool gdiPlus) {
     TRenderModeScope mode(gdiPlus);
-    BenchPage page;
+    BenchPage page(int(state.range(0)));
     for (auto _ : state) {
         page.redraw();
         benchmark::DoNotOptimize(page.image.constBits());
@@ -167,12 +168,12 @@ void repaint(benchmark::State& state, bool gdiPlus) {
 void BM_RepaintArgbPath(benchmark::State& state) {
     repaint(state, true);
 }
-BENCHMARK(BM_RepaintArgbPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintArgbPath)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintClassicPath(benchmark::State& state) {
     repaint(state, false);
 }
-BENCHMARK(BM_RepaintClassicPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintClassicPath)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A click: every object from the top down until one is hit, as the page selects.
 void BM_HitTestWalk(benchmark::State& state) {

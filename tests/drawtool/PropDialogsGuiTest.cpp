@@ -156,6 +156,7 @@ TEST(PropDialogs, ReadOnlyObjectsShowTheirValuesWithEveryInputDisabled) {
     needle->ReadOnly = true;
     auto runner = answer<TfrmNeedleProp>([](TfrmNeedleProp& d) { expectReadOnly(d); }, false);
     needle->EditProperties();
+    qv::Locale::resetToSystem();
 }
 
 TEST(PropDialogs, UnknownPainTypeSurvivesSaving) {
