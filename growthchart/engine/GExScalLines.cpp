@@ -3,6 +3,7 @@
 #include "growthchart/engine/GExScal.h"
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -157,7 +157,7 @@ TEST_F(Page, StepCurvesDrawNeitherSymbolsNorTexts) {
         p.Shape = sbSquare | sbFilled;
         p.Size = 4;
         p.Color = clRed;
-        p.Text = "ÅÄ";
+        p.Text = "Å\r\nÄ";
     };
     TGExVisitData* v = data->AddVisit();
     v->Field("CA")->setAsFloat(2);
@@ -179,6 +179,7 @@ TEST_F(Page, StepCurvesDrawNeitherSymbolsNorTexts) {
     image = render(110, 110);
     EXPECT_GT(countPixels(image, image.rect(), red, 40), 100);
     EXPECT_GT(darkPixels(image, px(26, 80, 40, 90)), 10);
+    EXPECT_GT(darkPixels(image, px(26, 88.5, 32, 92)), 3); // the text's second line
     EXPECT_GT(countPixels(image, px(30, 84, 50, 86), blue, 40), 20);
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-step-curve");
