@@ -2,7 +2,9 @@
 
 #include "drawtool/document/QVXMLcodec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace qvxml {
@@ -35,16 +37,26 @@ pugi::xml_node appendLaidOut(pugi::xml_node parent, const char* name) {
     return child;
 }
 
+bool allowedInXml(QChar c) {
+    return c >= u' ' ? c != QChar(0xFFFE) && c != QChar(0xFFFF)
+                     : c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Control characters other than tab and line breaks have no form in an XML 1.0 file; a file
+// holding one as a character reference is refused by strict readers such as the host's.
+QByteArray xmlText(const QString& value) {
+    if (std::all_of(value.begin(), value.end(), allowedInXml))
+        return value.toUtf8();
+    QString allowed;
+    std::copy_if(value.begin(), value.end(), std::back_inserter(allowed), allowedInXml);
+    return allowed.toUtf8();
+}
+
 std::string_view valueOf(pugi::xml_attribute attribute) {
     return attribute ? std::string_view(attribute.value()) : std::string_view();
 }
 
 } // namespace
-
-QString TXMLElement::NodeName() const {
-    pugi::xml_node element = node();
-    return element ? QString::fromUtf8(element.name()) : QString::fromUtf8(name_);
-}
 
 pugi::xml_node TXMLElement::node() const {
     if (!node_ && parent_ && name_)
@@ -83,7 +95,7 @@ QString TXMLElement::text(const char* name) const {
 }
 
 void TXMLElement::setText(const char* name, const QString& value) {
-    writable(name).set_value(value.toUtf8().constData());
+    writable(name).set_value(xmlText(value).constData());
 }
 
 int TXMLElement::integer(const char* name) const {

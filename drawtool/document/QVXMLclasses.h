@@ -8,7 +8,8 @@
 //
 // A missing attribute reads as its default (0, empty text, opaque black, no points). An attribute
 // whose text cannot be read reads as the default too; Faults() names such attributes, so a reader
-// can keep an element it cannot use (TXMLElementCopy) instead of dropping it.
+// can keep an element it cannot use (TXMLElementCopy) instead of dropping it. Texts are written
+// without the control characters that XML cannot carry.
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -25,7 +26,6 @@ class TXMLElement {
 public:
     // False for a child element that is not in the document (yet).
     bool Exists() const { return !node().empty(); }
-    QString NodeName() const;
     // The underlying node; null while the element does not exist.
     pugi::xml_node Node() const { return node(); }
 

@@ -138,7 +138,7 @@ TEST_F(QVXMLclasses, CollectionsAddInsertAndClearInOrder) {
     EXPECT_TRUE(pens.Exists());
 }
 
-TEST_F(QVXMLclasses, SettersWriteAttributesInTheOrderSet) {
+TEST_F(QVXMLclasses, SettersWriteAttributesInOrderWithTextXmlCanCarry) {
     TXMLRgnType region = image(0).Rgns().Add();
     region.SetPainID(0);
     region.SetTyp(7);
@@ -147,9 +147,10 @@ TEST_F(QVXMLclasses, SettersWriteAttributesInTheOrderSet) {
     region.SetCoords({{1, 2}, {4095, 0}, {16, 16}});
     region.SetVas1(2);
     region.SetPainID(44); // an attribute set again keeps its place
+    region.SetComment(QStringLiteral("rad 1\r\n\trad\x01 2\x1F"));
     EXPECT_EQ(printed(region.Node()), "<Rgn PainID=\"44\" Typ=\"7\" Color=\"$66FF0000\" "
                                       "PainName=\"Stickande\" Coords=\"001002FFF000010010\" "
-                                      "Vas1=\"2\"/>");
+                                      "Vas1=\"2\" Comment=\"rad 1&#13;&#10;&#09;rad 2\"/>");
 }
 
 TEST_F(QVXMLclasses, CopiesOfElementsGoBackUnchangedAfterImagesAreRewritten) {
