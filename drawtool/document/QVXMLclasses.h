@@ -1,7 +1,7 @@
 #pragma once
 // Typed access to the drawing document: one accessor per element, a getter and a setter per
 // attribute, collections with Count, Item, Add, Insert and Clear. Accessors are small handles
-// into a TXMLQVDrawDocument (QVXMLdocument.h) and stay valid while it lives.
+// into a TXMLQVDrawDocument (QVXMLdocument.h), valid while it lives and holds the element.
 //
 // A child element that does not exist reads as empty (no attributes, no items) and is created
 // only when something is written to it, so reading never changes the document.
