@@ -21,7 +21,7 @@ void FindOrLoadEveryShippedRecord(benchmark::State& state) {
             TRefsFileContainer set;
             set.SetFileName(path);
             for (const TRefRecordInfo& r : records)
-                benchmark::DoNotOptimize(set.Find(r.ClassId, r.Name));
+                benchmark::DoNotOptimize(set.FindOrLoad(r.ClassId, r.Name));
         }
     }
 }

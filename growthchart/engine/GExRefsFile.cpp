@@ -260,7 +260,7 @@ void TRefsFileContainer::SetFileName(const QString& fileName) {
     FreeContainers();
 }
 
-TCustomReferenceContainer* TRefsFileContainer::Find(quint8 classId, const QString& name) {
+TCustomReferenceContainer* TRefsFileContainer::FindOrLoad(quint8 classId, const QString& name) {
     if (TCustomReferenceContainer* c = FindLoaded(classId, name))
         return c;
     TCustomReferenceContainer* c = CreateReferenceContainer(classId, this);

@@ -56,8 +56,11 @@ public:
     // A new name forgets the information list and frees every loaded container.
     void SetFileName(const QString& fileName);
 
-    // FindOrLoad: a container not loaded yet is created and read from the file.
-    TCustomReferenceContainer* Find(quint8 classId, const QString& name) override;
+    // A container not loaded yet is created and read from the file (Find does the same).
+    TCustomReferenceContainer* FindOrLoad(quint8 classId, const QString& name);
+    TCustomReferenceContainer* Find(quint8 classId, const QString& name) override {
+        return FindOrLoad(classId, name);
+    }
     QList<TRefInfoLine> InfoList(int stringIndex, quint32 kinds) override;
 
 private:
