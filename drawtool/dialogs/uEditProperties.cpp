@@ -113,14 +113,17 @@ void TPainNeedle::EditProperties() {
 
     MarkChanged();
     Libero = dialog.chkFreeNeedle->isChecked();
-    const QString meridian =
-        dialog.cboMeridian->currentIndex() >= 0 ? dialog.cboMeridian->currentText() : QString();
-    // A table needle without a readable point keeps the one it has.
+    // A table needle whose point cannot be read from the lists (an image without table points)
+    // keeps the meridian and point it has.
+    QString meridian = Meridian;
     int point = Point;
-    if (Libero)
+    if (Libero) {
+        meridian.clear();
         point = 0;
-    else if (dialog.cboPoint->currentIndex() >= 0)
+    } else if (dialog.cboMeridian->currentIndex() >= 0 && dialog.cboPoint->currentIndex() >= 0) {
+        meridian = dialog.cboMeridian->currentText();
         point = dialog.cboPoint->currentText().toInt();
+    }
     if (dialog.cboDirection->currentIndex() >= 0)
         Direction = dialog.cboDirection->currentIndex();
     if (dialog.cboPlaceNeedle->currentIndex() >= 0)

@@ -396,3 +396,30 @@ TEST(PropDialogs, NeedleRefusesAPointTakenByAnyRegistration) {
     EXPECT_EQ(messages.size(), 1u);
     qv::Locale::resetToSystem();
 }
+
+TEST(PropDialogs, NeedleWithoutReadablePointOrDepthKeepsItsOwn) {
+    PainTestOwner owner;
+    TAkuTable table;
+    table.Build();
+    owner.table = &table;
+    owner.imageIndex = 1;
+    TNeedleData data;
+    data.Meridian = QStringLiteral("ST");
+    data.Point = 1;
+    data.Cun = 35; // not offered by the depth list
+    TPainNeedle* needle = owner.add(TPainNeedle::Create(&owner, data));
+    ASSERT_TRUE(needle);
+    owner.imageIndex = 99; // an image without table points: the lists stay empty
+    auto runner = answer<TfrmNeedleProp>([](TfrmNeedleProp& d) {
+        EXPECT_EQ(d.cboPoint->count(), 0);
+        EXPECT_EQ(d.cboCun->currentIndex(), -1);
+        d.udMinutes->SetPosition(20);
+    });
+    needle->EditProperties();
+    EXPECT_EQ(needle->Meridian, QStringLiteral("ST"));
+    EXPECT_EQ(needle->Point, 1);
+    EXPECT_EQ(needle->Cun, 35);
+    EXPECT_EQ(needle->Minutes, 20);
+    EXPECT_EQ(needle->Tip(), QPoint(428, 276));
+    qv::Locale::resetToSystem();
+}
