@@ -1,0 +1,226 @@
+// Opening a page on its picture, and the factories through which the document reader, the
+// mouse and the registration window create registrations and objects.
+#include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
+#include "drawtool/objects/uPainRgn.h"
+#include "drawtool/objects/uPainSymbol.h"
+#include "drawtool/objects/uPainTNS.h"
+#include "drawtool/objects/uPainText.h"
+#include "drawtool/sheet/uPainSheetModel.h"
+#include "platform/Jpeg.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceLibrary.h"
+
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+bool isBlankPage(const QString& dllName, int dllIndex) {
+    return dllIndex == 1 &&
+           dllName.compare(QLatin1String("qdrawstd.dll"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<TPainSheetModel> TPainSheetModel::Open(IDrawToolState& state,
+                                                       const QString& dllName, const QString& alias,
+                                                       int dllIndex, int typ) {
+    if (typ != 0 && qv::ResourceLibrary::locate(dllName).isEmpty()) {
+        qv::MessageBox::showMessage(
+            QStringLiteral("Kan inte hitta resursfilen ") + dllName + QStringLiteral(".") + crlf +
+                QStringLiteral("Registreringar för denna bild kan inte läsas in."),
+            state.DialogParent());
+        return nullptr;
+    }
+    auto sheet = std::make_unique<TPainSheetModel>(state);
+    sheet->Typ = typ;
+    sheet->DllIndex = dllIndex;
+    sheet->DllName = dllName;
+    sheet->Alias = alias;
+    state.SetCurrentTool(ToolSelect);
+    state.SetCurrentGraphic(nullptr);
+    const QString error = sheet->LoadPicture();
+    if (!error.isEmpty()) {
+        qv::MessageBox::showMessage(QStringLiteral("LoadImage misslyckades. Fel: \n") + error,
+                                    state.DialogParent());
+        return nullptr;
+    }
+    return sheet;
+}
+
+QString TPainSheetModel::LoadPicture() {
+    QImage picture;
+    try {
+        if (Typ == -1)
+            return {};
+        if (Typ == 0) {
+            if (!QFileInfo(Alias).isFile())
+                return QStringLiteral("Kan inte ladda filen: ") + Alias + QStringLiteral("\n") +
+                       QStringLiteral("Kontrollera att sökvägen är korrekt.");
+            picture = qv::Jpeg::decodeFile(Alias);
+        } else if (isBlankPage(DllName, DllIndex)) {
+            picture = QImage(500, 400, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+        } else {
+            qv::ResourceLibrary library;
+            if (!library.load(DllName))
+                return QStringLiteral("Kunde inte ladda resursfil: ") + DllName +
+                       QStringLiteral("\n") +
+                       QStringLiteral("Kontrollera att filen finns i Kestrum-katalogen.");
+            const auto bytes = library.resource(QV_RT_RCDATA, DllIndex);
+            if (bytes)
+                try {
+                    picture = qv::Jpeg::decode(*bytes);
+                } catch (const qv::JpegError&) {
+                    picture = QImage();
+                }
+            if (picture.isNull())
+                return QStringLiteral("Inläsning av bild ") + Alias + QStringLiteral(" från") +
+                       QStringLiteral("\n") + QStringLiteral("resursfil ") + DllName +
+                       QStringLiteral(" misslyckades.") + QStringLiteral("\n") +
+                       QStringLiteral("Kontakta Quorvik.");
+        }
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    if (picture.isNull())
+        return QStringLiteral("Bilden är tom.");
+    Background = picture.convertToFormat(QImage::Format_RGB32);
+    Picture = Background.copy();
+    Scratch = QImage(Background.size(), QImage::Format_RGB32);
+    Scratch.fill(Qt::white);
+    pictureChanged();
+    return {};
+}
+
+TLayer* TPainSheetModel::AddLayer(int painID, const QString& date, const QString& vgInit,
+                                  const QString& vgName, bool sign, bool visible,
+                                  const QString& comment) {
+    auto record = std::make_unique<TLayer>();
+    record->PainID = painID;
+    record->Date = date;
+    record->VGInit = vgInit;
+    record->VGName = vgName;
+    record->Sign = sign;
+    record->Visible = visible;
+    record->Comment = comment;
+    TLayer* layer = state_.AdoptLayer(std::move(record));
+    Layers.push_back(layer);
+    return layer;
+}
+
+TPainGraphic* TPainSheetModel::addSetUp(std::unique_ptr<TPainGraphic> graphic) {
+    if (!graphic)
+        return nullptr;
+    try {
+        graphic->BuildRegion();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    TPainGraphic* added = AddGraphic(std::move(graphic));
+    state_.SetCurrentGraphic(added);
+    return added;
+}
+
+TPainGraphic* TPainSheetModel::AddPen(int painID, int typ, int dot, int width, TArgb color,
+                                      const QVector<QPoint>& coords) {
+    if (typ < ToolPen || typ > ToolPenArrow || coords.isEmpty())
+        return nullptr;
+    auto pen = newForTool(typ);
+    pen->PainID = painID;
+    pen->Points = coords;
+    pen->SetColor(color);
+    pen->Alpha = std::uint8_t(color >> 24);
+    pen->Width = width;
+    pen->Dot = dot;
+    pen->SetStartPoint(coords[0].x(), coords[0].y());
+    const QPoint end = coords.size() > 1 ? coords[1] : coords[0];
+    pen->SetEndPoint(end.x(), end.y());
+    return addSetUp(std::move(pen));
+}
+
+TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& comment, int vas2,
+                                      int vas1, const QString& painName, int pattern, TArgb color,
+                                      const QVector<QPoint>& points) {
+    if (typ < ToolRgn || typ > ToolRgnEllipse || points.isEmpty())
+        return nullptr;
+    auto region = newForTool(typ);
+    region->PainID = painID;
+    region->Points = points;
+    region->SetColor(color);
+    region->Alpha = std::uint8_t(color >> 24);
+    region->Pattern = pattern;
+    region->Width = 1;
+    region->PainName = painName;
+    region->SetVas1(vas1);
+    region->SetVas2(vas2);
+    region->SetComment(comment);
+    if (typ != ToolRgn) {
+        const QPoint end = points.size() > 1 ? points[1] : points[0];
+        region->SetStartPoint(points[0].x(), points[0].y());
+        region->SetEndPoint(end.x(), end.y());
+    }
+    return addSetUp(std::move(region));
+}
+
+TPainGraphic* TPainSheetModel::AddText(int painID, TArgb color, bool shadow, int fontStyle,
+                                       int fontSize, const QString& font, int x, int y,
+                                       const QString& text) {
+    auto object = std::make_unique<TPainText>(this);
+    object->PainID = painID;
+    object->SetColor(color);
+    object->Alpha = std::uint8_t(color >> 24);
+    object->FontName = font;
+    object->FontSize = fontSize;
+    object->FontStyle = std::uint8_t(fontStyle);
+    object->Shadow = shadow;
+    object->SetStartPoint(x, y);
+    object->SetText(text);
+    // A text read from the document is not being typed into.
+    object->Editing = false;
+    return addSetUp(std::move(object));
+}
+
+TPainGraphic* TPainSheetModel::AddSymbol(int painID, const QString& symDll, const QString& comment,
+                                         const QString& value, int x, int y, TArgb color,
+                                         int symIndex) {
+    auto symbol = TPainSymbol::FromResource(this, painID, symDll, symIndex, ArgbToText(color),
+                                            QPoint(x, y), value, comment);
+    if (!symbol)
+        return nullptr;
+    state_.SetCurrentSymbol(symDll, symIndex);
+    return addSetUp(std::move(symbol));
+}
+
+TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data) {
+    return addSetUp(TPainNeedle::Create(this, data));
+}
+
+TPainGraphic* TPainSheetModel::AddTens(int painID, int x, const QString& comment, int minutes,
+                                       int intensity, int hertz, int pulse, int y2, int x2, int y) {
+    auto tens = std::make_unique<TPainTNS>(this);
+    tens->PainID = painID;
+    tens->SetBoxes(x, y, x2, y2);
+    tens->Pulse = pulse;
+    tens->Hertz = hertz;
+    tens->Intensity = intensity;
+    tens->Minutes = minutes;
+    tens->SetComment(comment);
+    return addSetUp(std::move(tens));
+}
+
+TPainGraphic* TPainSheetModel::AddUltra(int painID, int x, const QString& comment, int minutes,
+                                        int pulse, int hertz, int y) {
+    auto ultra = std::make_unique<TPainUltra>(this);
+    ultra->PainID = painID;
+    ultra->SetStartPoint(x, y);
+    ultra->SetEndPoint(x + 32, y + 32);
+    ultra->SetHertz(hertz);
+    ultra->SetPulse(pulse);
+    ultra->SetMinutes(minutes);
+    ultra->SetComment(comment);
+    return addSetUp(std::move(ultra));
+}

@@ -1,0 +1,244 @@
+#include "drawtool/sheet/uPainSheetModel.h"
+
+#include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainTNS.h"
+#include "platform/MessageBox.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TPainSheetModel::TPainSheetModel(IDrawToolState& state) : state_(state) {}
+
+TPainSheetModel::~TPainSheetModel() {
+    // The current object must not outlive its page.
+    if (indexOf(state_.CurrentGraphic()) >= 0)
+        state_.SetCurrentGraphic(nullptr);
+}
+
+std::vector<TPainGraphic*> TPainSheetModel::GraphicList() const {
+    std::vector<TPainGraphic*> list;
+    list.reserve(Graphics.size());
+    for (const auto& g : Graphics)
+        list.push_back(g.get());
+    return list;
+}
+
+int TPainSheetModel::indexOf(const TPainGraphic* graphic) const {
+    if (!graphic)
+        return -1;
+    for (std::size_t i = 0; i < Graphics.size(); ++i)
+        if (Graphics[i].get() == graphic)
+            return int(i);
+    return -1;
+}
+
+TLayer* TPainSheetModel::LayerOf(int painID) const {
+    for (TLayer* layer : Layers)
+        if (layer->PainID == painID)
+            return layer;
+    return nullptr;
+}
+
+TLayer* TPainSheetModel::CurrentLayer() const {
+    if (CurrentLayerIndex < 0 || CurrentLayerIndex >= int(Layers.size()))
+        return nullptr;
+    return Layers[std::size_t(CurrentLayerIndex)];
+}
+
+int TPainSheetModel::LiveCount() const {
+    return int(
+        std::count_if(Graphics.begin(), Graphics.end(), [](const auto& g) { return !g->Deleted; }));
+}
+
+void TPainSheetModel::pictureChanged() {
+    if (view_)
+        view_->PictureChanged();
+}
+
+void TPainSheetModel::ShowCaret(const QRect& caret) {
+    if (view_)
+        view_->ShowCaret(caret);
+}
+
+void TPainSheetModel::HideCaret() {
+    if (view_)
+        view_->HideCaret();
+}
+
+void TPainSheetModel::EndTextEditing() {
+    if (view_)
+        view_->EndTextEditing();
+}
+
+TPainGraphic* TPainSheetModel::AddGraphic(std::unique_ptr<TPainGraphic> graphic) {
+    TPainGraphic* added = graphic.get();
+    const TLayer* layer = LayerOf(added->PainID);
+    added->ReadOnly = layer && layer->Sign;
+    added->Visible = !layer || layer->Visible;
+    added->Selected = true;
+    Graphics.push_back(std::move(graphic));
+    // While the document is read nothing counts as a change, and the page is drawn once at
+    // the end instead of once per object.
+    if (!state_.LoadFinished())
+        return added;
+    state_.SetDocumentChanged();
+    state_.RefreshLayerList();
+    Redraw();
+    return added;
+}
+
+void TPainSheetModel::Redraw() {
+    if (Background.isNull()) {
+        pictureChanged();
+        return;
+    }
+    Picture = Background.copy();
+    {
+        // One painter for all objects instead of one per object.
+        QPainter painter(&Picture);
+        pagePainter_ = &painter;
+        for (const TLayer* layer : Layers) {
+            if (!layer->Visible)
+                continue;
+            for (const auto& g : Graphics)
+                if (g->PainID == layer->PainID && !g->Deleted)
+                    g->Paint();
+        }
+        pagePainter_ = nullptr;
+    }
+    pictureChanged();
+}
+
+void TPainSheetModel::DeselectAll() {
+    for (const auto& g : Graphics)
+        g->Deselect();
+    Redraw();
+}
+
+void TPainSheetModel::SelectAt(int x, int y, bool openDialog) {
+    DeselectAll();
+    TPainGraphic* hit = nullptr;
+    for (auto it = Graphics.rbegin(); it != Graphics.rend(); ++it) {
+        state_.SetCurrentGraphic(it->get());
+        if ((*it)->HitTest(x, y)) {
+            hit = it->get();
+            break;
+        }
+    }
+    state_.RefreshLayerList();
+    if (!hit) {
+        state_.ToggleButtonsAndActions(true);
+        state_.ToggleProperties(true);
+        state_.SetCurrentGraphic(nullptr);
+        Redraw();
+        return;
+    }
+    state_.ToggleButtonsAndActions(!hit->ReadOnly);
+    state_.ToggleProperties(!hit->ReadOnly);
+    Reentered = true;
+    Redraw();
+    if (openDialog)
+        hit->EditProperties();
+    else
+        MouseDown(Qt::LeftButton, false, x, y);
+    Reentered = false;
+    // The dialog may have closed the page's current object; only a live one shows its settings.
+    if (indexOf(hit) < 0)
+        return;
+    const bool treatment = dynamic_cast<TPainNeedle*>(hit) || dynamic_cast<TPainTNS*>(hit) ||
+                           dynamic_cast<TPainUltra*>(hit);
+    if (!treatment)
+        state_.ShowObjectSettings(*hit);
+}
+
+void TPainSheetModel::DeleteSelected() {
+    if (qv::MessageBox::show(qv::MessageKind::Confirmation,
+                             QStringLiteral("Vill du radera markerade objekt?"),
+                             qv::MessageButton::Yes | qv::MessageButton::No,
+                             state_.DialogParent()) != qv::MessageButton::Yes)
+        return;
+    for (auto it = Graphics.rbegin(); it != Graphics.rend(); ++it) {
+        if ((*it)->Selected && !(*it)->Deleted) {
+            (*it)->Deleted = true;
+            (*it)->Selected = false;
+            ++DeletedCount;
+        }
+    }
+    HideCaret();
+    state_.SetDocumentChanged();
+    state_.EnableRestore(true);
+    state_.SetCurrentGraphic(nullptr);
+    Redraw();
+}
+
+void TPainSheetModel::RestoreDeleted() {
+    if (qv::MessageBox::show(qv::MessageKind::Confirmation,
+                             QStringLiteral("Vill du återställa raderade objekt?"),
+                             qv::MessageButton::Yes | qv::MessageButton::No,
+                             state_.DialogParent()) != qv::MessageButton::Yes)
+        return;
+    for (const auto& g : Graphics)
+        g->Deleted = false;
+    state_.EnableRestore(false);
+    DeselectAll();
+    state_.SetCurrentGraphic(nullptr);
+    DeletedCount = 0;
+    Redraw();
+}
+
+void TPainSheetModel::KeyMoveSelected(int key) {
+    for (const auto& g : Graphics) {
+        if (!g->Selected || g->ReadOnly || g->Deleted)
+            continue;
+        if (auto* needle = dynamic_cast<TPainNeedle*>(g.get()); needle && !needle->Libero)
+            continue;
+        g->NudgeByKey(key);
+    }
+    state_.SetDocumentChanged();
+    Redraw();
+}
+
+void TPainSheetModel::moveCurrent(int to) {
+    const int from = indexOf(state_.CurrentGraphic());
+    if (from < 0 || to < 0 || to >= int(Graphics.size()) || from == to)
+        return;
+    auto graphic = std::move(Graphics[std::size_t(from)]);
+    Graphics.erase(Graphics.begin() + from);
+    Graphics.insert(Graphics.begin() + to, std::move(graphic));
+    state_.SetDocumentChanged();
+    Redraw();
+}
+
+void TPainSheetModel::BringForward() {
+    const int at = indexOf(state_.CurrentGraphic());
+    if (at >= 0)
+        moveCurrent(at + 1);
+}
+
+void TPainSheetModel::SendBackward() {
+    const int at = indexOf(state_.CurrentGraphic());
+    if (at >= 0)
+        moveCurrent(at - 1);
+}
+
+void TPainSheetModel::BringToFront() {
+    moveCurrent(int(Graphics.size()) - 1);
+}
+
+void TPainSheetModel::SendToBack() {
+    moveCurrent(0);
+}
+
+void TPainSheetModel::SetLayerVisible(TLayer* layer, bool visible) {
+    if (!layer)
+        return;
+    layer->Visible = visible;
+    for (const auto& g : Graphics) {
+        if (g->PainID != layer->PainID)
+            continue;
+        g->Visible = visible;
+        if (!visible)
+            g->Deselect();
+    }
+    Redraw();
+}

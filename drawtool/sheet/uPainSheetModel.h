@@ -1,0 +1,171 @@
+#pragma once
+// One image page without its widgets: the picture, the registrations shown on it, the objects in
+// stacking order (index 0 at the back), the factories and the gestures. The tab page widget
+// (uPainSheet.h) forwards its mouse events here; tests call the handlers with coordinates.
+#include "drawtool/document/QVXMLclasses.h"
+#include "drawtool/objects/uPainGraphic.h"
+#include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/sheet/IDrawToolState.h"
+#include "drawtool/sheet/uLayer.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace qv {
+class Canvas;
+}
+
+// The cursor over the picture; Tool is the current tool's own cursor.
+enum class TSheetCursor { Tool, NoDrop, Hand, SizeNS, SizeWE, SizeAll };
+
+// What the page needs from its widget. Without a view the page works the same, unseen.
+class ISheetView {
+public:
+    virtual ~ISheetView() = default;
+    // The displayed picture changed.
+    virtual void PictureChanged() = 0;
+    // Keeps the mouse cursor inside the picture during a gesture.
+    virtual void ConfineCursor(bool confine) = 0;
+    virtual void SetPictureCursor(TSheetCursor cursor) = 0;
+    // An empty text hides the hint.
+    virtual void ShowHint(const QString& text) = 0;
+    virtual void ShowCaret(const QRect& caret) = 0;
+    virtual void HideCaret() = 0;
+    virtual void EndTextEditing() = 0;
+};
+
+class TPainSheetModel : public IPainOwner {
+public:
+    explicit TPainSheetModel(IDrawToolState& state);
+    ~TPainSheetModel() override;
+    TPainSheetModel(const TPainSheetModel&) = delete;
+    TPainSheetModel& operator=(const TPainSheetModel&) = delete;
+
+    void SetView(ISheetView* view) { view_ = view; }
+    IDrawToolState& State() const { return state_; }
+
+    // Opens a page on the image: the resource file must exist and the picture load. On failure
+    // the user sees the Swedish message and nothing is returned. Opening a page selects the
+    // pointer tool and clears the current object.
+    static std::unique_ptr<TPainSheetModel> Open(IDrawToolState& state, const QString& dllName,
+                                                 const QString& alias, int dllIndex, int typ);
+    // Loads the picture by Typ, DllName, DllIndex and Alias; the Swedish error text on failure.
+    QString LoadPicture();
+
+    // Factories: each object is set up, its region built, made the current object and added.
+    // Nothing is added (and null returned) when it cannot be set up.
+    TLayer* AddLayer(int painID, const QString& date, const QString& vgInit, const QString& vgName,
+                     bool sign, bool visible, const QString& comment);
+    TPainGraphic* AddPen(int painID, int typ, int dot, int width, TArgb color,
+                         const QVector<QPoint>& coords);
+    TPainGraphic* AddRgn(int painID, int typ, const QString& comment, int vas2, int vas1,
+                         const QString& painName, int pattern, TArgb color,
+                         const QVector<QPoint>& points);
+    TPainGraphic* AddText(int painID, TArgb color, bool shadow, int fontStyle, int fontSize,
+                          const QString& font, int x, int y, const QString& text);
+    TPainGraphic* AddSymbol(int painID, const QString& symDll, const QString& comment,
+                            const QString& value, int x, int y, TArgb color, int symIndex);
+    // Applies the one-needle-per-point rule: null for a second needle of a registration on one
+    // table point.
+    TPainGraphic* AddNeedle(const TNeedleData& data);
+    TPainGraphic* AddTens(int painID, int x, const QString& comment, int minutes, int intensity,
+                          int hertz, int pulse, int y2, int x2, int y);
+    TPainGraphic* AddUltra(int painID, int x, const QString& comment, int minutes, int pulse,
+                           int hertz, int y);
+    // Puts the object at the front; it takes the signed state of its registration.
+    TPainGraphic* AddGraphic(std::unique_ptr<TPainGraphic> graphic);
+
+    // The background, then per visible registration in list order its objects in stacking
+    // order.
+    void Redraw();
+    void DeselectAll();
+    void SelectAt(int x, int y, bool openDialog);
+
+    void MouseDown(Qt::MouseButton button, bool doubleClick, int x, int y);
+    void MouseMove(int x, int y);
+    void MouseUp(int x, int y);
+
+    // Both ask their question first.
+    void DeleteSelected();
+    void RestoreDeleted();
+    void KeyMoveSelected(int key);
+
+    // Stacking order of the current object.
+    void BringForward();
+    void SendBackward();
+    void BringToFront();
+    void SendToBack();
+
+    // Shows or hides a registration's objects.
+    void SetLayerVisible(TLayer* layer, bool visible);
+    TLayer* LayerOf(int painID) const;
+    TLayer* CurrentLayer() const;
+    // Objects that are not deleted.
+    int LiveCount() const;
+
+    // IPainOwner
+    QImage* PageImage() override { return Picture.isNull() ? nullptr : &Picture; }
+    QPainter* PagePainter() override { return pagePainter_; }
+    void Repaint() override { Redraw(); }
+    void SetDocumentChanged() override { state_.SetDocumentChanged(); }
+    int ImageIndex() const override { return DllIndex; }
+    const TAkuTable* AkuTable() const override { return state_.AkuTable(); }
+    std::vector<TPainGraphic*> GraphicList() const override;
+    void ShowCaret(const QRect& caret) override;
+    void HideCaret() override;
+    void EndTextEditing() override;
+    qv::Bitmap CurrentSymbol() const override { return state_.CurrentSymbolBitmap(); }
+    QWidget* DialogParent() const override { return state_.DialogParent(); }
+
+    int Typ = 0;
+    QString DllName;
+    int DllIndex = -1;
+    QString Alias;
+    // The picture as loaded, the picture as displayed, and the copy taken at a drawing press.
+    QImage Background;
+    QImage Picture;
+    QImage Scratch;
+
+    std::vector<TLayer*> Layers;
+    int CurrentLayerIndex = -1;
+    std::vector<std::unique_ptr<TPainGraphic>> Graphics;
+    // Elements of the document this page could not turn into objects; written back unchanged
+    // with the image so that nothing of the record is lost.
+    std::vector<qvxml::TXMLElementCopy> KeptElements;
+
+    int DragHandle = HandleNone;
+    bool Reentered = false;
+    bool Drawing = false;
+    QPoint LastMouse;
+    QPoint GestureStart;
+    QPoint RubberEnd;
+    bool ClickPlaced = false;
+    int DeletedCount = 0;
+
+    // What hovering last chose: the cursor and the hint shown.
+    TSheetCursor HoverCursor = TSheetCursor::Tool;
+    QString HoverHint;
+
+private:
+    TPainGraphic* addSetUp(std::unique_ptr<TPainGraphic> graphic);
+    std::unique_ptr<TPainGraphic> newForTool(int tool);
+    void startDrawing(int x, int y);
+    void drawRubberBand(qv::Canvas& canvas, int tool, const QPoint& from, const QPoint& to) const;
+    void hover(int x, int y);
+    bool underPoint(TPainGraphic& graphic, int x, int y) const;
+    void lassoSelect(const QPoint& from, const QPoint& to);
+    bool tooSmall(const TPainGraphic& graphic, int x, int y) const;
+    void removeLast();
+    void moveCurrent(int to);
+    int indexOf(const TPainGraphic* graphic) const;
+    void pictureChanged();
+
+    IDrawToolState& state_;
+    ISheetView* view_ = nullptr;
+    QPainter* pagePainter_ = nullptr;
+    // A handle or the body was dragged since the press.
+    bool moved_ = false;
+};
