@@ -1,0 +1,344 @@
+// Reading documents into image pages and writing them back: stacking order after a reload,
+// registrations, colours and point lists, needles, host data, elements the pages cannot use,
+// images that cannot be opened, and saves that fail.
+#include "SheetFixture.h"
+
+#include "drawtool/objects/uAkupunktur.h"
+#include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/sheet/uPlainSheetHost.h"
+#include "platform/ResourceLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sstream>
+#include <sys/resource.h>
+
+using namespace qvxml;
+
+namespace {
+
+const char* header = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                     "<!-- Kestrum -->\n"
+                     "<?kestrum version=\"7\"?>\n"
+                     "<QVDraw>\n"
+                     "  <JournalData VGName=\"Åsa Öberg\" VGID=\"77\" VGInit=\"ÅÖ\" "
+                     "Date=\"2024-05-02\" PatientID=\"19121212-1212\" "
+                     "PatientStr=\"Tolvan Tolvansson\" Avdelning=\"Smärtmottagningen\"/>\n";
+const char* footer = "  <IncludeImage Data=\"QUJD\"/>\n"
+                     "  <Okand Varde=\"1\"><Barn/></Okand>\n"
+                     "</QVDraw>\n";
+
+QByteArray latin1(const QString& text) {
+    return text.toLatin1();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The `Images` element of a saved file as text, and everything else of it.
+struct SavedParts {
+    std::string images;
+    std::string rest;
+};
+SavedParts partsOf(const QByteArray& bytes) {
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_full));
+    std::ostringstream images;
+    xml.child("QVDraw").child("Images").print(images, "", pugi::format_raw);
+    xml.child("QVDraw").remove_child("Images");
+    std::ostringstream rest;
+    xml.save(rest, "", pugi::format_raw);
+    return {images.str(), rest.str()};
+}
+
+std::string elementText(pugi::xml_node node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+class SheetDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
+        table.Build();
+        fixture.state.akuTable = &table;
+        path = folder.filePath(QStringLiteral("dokument.xml"));
+    }
+    void TearDown() override { qv::ResourceLibrary::setProgramFolder(QString()); }
+
+    void writeDocument(const QString& images) {
+        writeFile(path, QByteArray(header) + latin1(images) + QByteArray(footer));
+    }
+
+    // Reads the file into fresh pages as the tool does at start.
+    std::unique_ptr<TPlainSheetHost> open(TSheetDocument& reader) {
+        auto host = std::make_unique<TPlainSheetHost>(fixture.state);
+        TXMLQVDrawDocument document;
+        EXPECT_TRUE(document.LoadFromFile(path).isOk());
+        fixture.state.loadFinished = false;
+        reader.Read(document, *host);
+        fixture.state.loadFinished = true;
+        fixture.state.documentChanged = false;
+        return host;
+    }
+
+    TAkuTable table;
+    SheetFixture fixture;
+    QTemporaryDir folder;
+    QString path;
+};
+
+const QString blankImage =
+    QStringLiteral("<Image Typ=\"1\" DllName=\"qdrawstd.dll\" DllIndex=\"1\" Alias=\"Tom sida\">");
+
+} // namespace
+
+TEST_F(SheetDocument, DrawnPagesSurviveASaveAndReloadInReadingOrder) {
+    writeDocument(QStringLiteral("  <Images>\n    %1\n      <Layers><Layer PainID=\"5\" "
+                                 "Date=\"2023-01-09\" VGName=\"Per Ek\" VGInit=\"PE\" Sign=\"1\" "
+                                 "Comment=\"Första besöket\"/></Layers>\n    </Image>\n"
+                                 "  </Images>\n")
+                      .arg(blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Layers.size(), 1u);
+    EXPECT_TRUE(page.Layers[0]->Sign);
+    EXPECT_EQ(page.Layers[0]->Comment, QStringLiteral("Första besöket"));
+
+    // This run's registration, an empty one, and in it a pen drawn before a region.
+    page.AddLayer(0, QStringLiteral("2024-05-02"), QStringLiteral("ÅÖ"),
+                  QStringLiteral("Åsa Öberg"), false, true, QStringLiteral("Ny registrering"));
+    fixture.state.layerID = 0;
+    fixture.state.tool = ToolPen;
+    fixture.setColor(0xFF00FF00u);
+    TPainSheetModel* saved = &page;
+    saved->MouseDown(Qt::LeftButton, false, 0, 0);
+    for (int i = 1; i <= 4; ++i)
+        saved->MouseMove(i * 100, i * 80);
+    saved->MouseUp(400, 320);
+    TPainGraphic* pen = fixture.state.current;
+    ASSERT_NE(pen, nullptr);
+    pen->Points = {QPoint(0, 0), QPoint(4095, 4095)};
+    fixture.state.tool = ToolRgnRect;
+    fixture.setColor(0x66FF0000u);
+    saved->MouseDown(Qt::LeftButton, false, 50, 50);
+    saved->MouseUp(150, 120);
+    ASSERT_EQ(page.Graphics.size(), 2u);
+    page.Graphics[1]->SetComment(QStringLiteral("Brännande smärta"));
+
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+    const QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(bytes.contains("Coords=\"000000FFFFFF\""));
+    EXPECT_TRUE(bytes.contains("Color=\"$66FF0000\""));
+    EXPECT_TRUE(bytes.contains(latin1(QStringLiteral("Brännande smärta"))));
+
+    TSheetDocument again;
+    auto reloaded = open(again);
+    TPainSheetModel& back = *reloaded->pages[0];
+    ASSERT_EQ(back.Graphics.size(), 2u);
+    // Regions are read before pens, so the pen now lies above the region.
+    EXPECT_EQ(back.Graphics[0]->Typ, ToolRgnRect);
+    EXPECT_EQ(back.Graphics[0]->Alpha, 102);
+    EXPECT_EQ(back.Graphics[0]->ColorArgb, 0x66FF0000u);
+    EXPECT_EQ(back.Graphics[0]->Comment, QStringLiteral("Brännande smärta"));
+    EXPECT_EQ(back.Graphics[1]->Typ, ToolPen);
+    EXPECT_EQ(back.Graphics[1]->Points, (QVector<QPoint>{{0, 0}, {4095, 4095}}));
+    EXPECT_FALSE(back.Graphics[0]->Selected);
+    EXPECT_FALSE(fixture.state.documentChanged);
+    ASSERT_EQ(back.Layers.size(), 2u);
+    EXPECT_EQ(back.Layers[1]->PainID, 0);
+    EXPECT_EQ(back.Layers[1]->VGName, QStringLiteral("Åsa Öberg"));
+}
+
+TEST_F(SheetDocument, EmptyNewRegistrationIsDroppedAndSavingTwiceWritesTheSameImages) {
+    writeDocument(QStringLiteral("  <Images>\n    %1</Image>\n  </Images>\n").arg(blankImage));
+    const QByteArray original = readFile(path);
+    TSheetDocument document;
+    auto host = open(document);
+    TPainSheetModel& page = *host->pages[0];
+    page.AddLayer(0, QStringLiteral("2024-05-02"), QStringLiteral("ÅÖ"),
+                  QStringLiteral("Åsa Öberg"), false, true, QStringLiteral("Ny registrering"));
+
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+    const SavedParts first = partsOf(readFile(path));
+    EXPECT_EQ(first.images.find("<Layer"), std::string::npos);
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+    const SavedParts second = partsOf(readFile(path));
+    EXPECT_EQ(second.images, first.images);
+    // Host data outside the images, unknown attributes, comments and the processing
+    // instruction included, is as the host wrote it.
+    EXPECT_EQ(second.rest, partsOf(original).rest);
+
+    // An object in the new registration makes it worth writing; a deleted one does not.
+    TPainGraphic* line = page.AddPen(0, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}});
+    ASSERT_NE(line, nullptr);
+    line->Deleted = true;
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+    EXPECT_EQ(partsOf(readFile(path)).images, first.images);
+    line->Deleted = false;
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+    const std::string written = partsOf(readFile(path)).images;
+    EXPECT_NE(written.find("<Layer PainID=\"0\""), std::string::npos);
+    EXPECT_NE(written.find("<Pen PainID=\"0\" Typ=\"5\""), std::string::npos);
+}
+
+TEST_F(SheetDocument, FreeAndTableNeedlesComeBackWhereTheyWere) {
+    const APunkt* point = nullptr;
+    for (const APunkt& p : table.Points())
+        if (p.Image == 1 && p.X > 80 && p.Y > 80) {
+            point = &p;
+            break;
+        }
+    ASSERT_NE(point, nullptr);
+    writeDocument(
+        QStringLiteral("  <Images>\n    <Image Typ=\"2\" DllName=\"qdrawaku.dll\" DllIndex=\"1\" "
+                       "Alias=\"Huvud och hals\"><Layers><Layer PainID=\"3\" Sign=\"0\"/>"
+                       "</Layers><Needles>"
+                       "<Needle PainID=\"3\" Meridian=\"%1\" Point=\"%2\" Direction=\"1\" "
+                       "Libero=\"0\" X=\"-1\" Y=\"-1\" Cun=\"5\" Comment=\"Tabell\"/>"
+                       "<Needle PainID=\"3\" Meridian=\"\" Point=\"0\" Direction=\"0\" "
+                       "Libero=\"1\" X=\"13\" Y=\"17\" Cun=\"5\" Comment=\"Fri\"/>"
+                       "</Needles></Image>\n  </Images>\n")
+            .arg(QString::fromUtf8(point->Meridian.toUtf8()))
+            .arg(point->Point));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as read" : "after a save");
+        TSheetDocument document;
+        auto host = open(document);
+        ASSERT_EQ(host->pages.size(), 1u);
+        TPainSheetModel& page = *host->pages[0];
+        ASSERT_EQ(page.Graphics.size(), 2u);
+        const auto* tableNeedle = dynamic_cast<TPainNeedle*>(page.Graphics[0].get());
+        const auto* freeNeedle = dynamic_cast<TPainNeedle*>(page.Graphics[1].get());
+        ASSERT_TRUE(tableNeedle && freeNeedle);
+        EXPECT_EQ(tableNeedle->Tip(), QPoint(point->X, point->Y));
+        EXPECT_EQ(freeNeedle->Tip(), QPoint(13, 17));
+        ASSERT_TRUE(document.Save(path, *host).isOk());
+    }
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(path.toLocal8Bit().constData()));
+    pugi::xml_node needle =
+        saved.child("QVDraw").child("Images").child("Image").child("Needles").child("Needle");
+    EXPECT_EQ(needle.attribute("X").as_int(), -1);
+    EXPECT_EQ(needle.attribute("Y").as_int(), -1);
+    EXPECT_EQ(needle.next_sibling("Needle").attribute("X").as_int(), 13);
+}
+
+TEST_F(SheetDocument, ElementsAndImagesThePagesCannotUseAreWrittenBackUnchanged) {
+    const QStringList unusable = {
+        QStringLiteral("<Pen PainID=\"4\" Typ=\"9\" Color=\"$FF000000\" Width=\"2\" Dot=\"0\" "
+                       "Coords=\"00A01400B015\" Egen=\"ja\"/>"),
+        QStringLiteral("<Pen PainID=\"4\" Typ=\"5\" Color=\"$FF000000\" Width=\"2\" Dot=\"0\" "
+                       "Coords=\"00A01\"/>"),
+        QStringLiteral("<Pen PainID=\"4\" Typ=\"3\" Color=\"$FF000000\" Width=\"bred\" "
+                       "Dot=\"0\" Coords=\"00A01400B015\"/>"),
+        QStringLiteral("<Rgn PainID=\"4\" Typ=\"3\" Color=\"$FFFF0000\" PainName=\"Värk\" "
+                       "Pattern=\"1\" Coords=\"00A01400B015\" Vas1=\"2\" Vas2=\"5\" "
+                       "Comment=\"Höger knä\"/>"),
+        QStringLiteral("<Symbol PainID=\"4\" SymDll=\"qdraw_saknas.dll\" SymIndex=\"2\" "
+                       "Color=\"$FF0000FF\" X=\"10\" Y=\"10\" Value=\"8\" Comment=\"\"/>"),
+        QStringLiteral("<Tns PainID=\"4\" Pulse=\"x\" Hertz=\"80\" Intensity=\"20\" X=\"1\" "
+                       "Y=\"1\" X2=\"50\" Y2=\"50\" Minutes=\"30\" Comment=\"\"/>"),
+    };
+    const QString usable =
+        QStringLiteral("<Pen PainID=\"4\" Typ=\"5\" Color=\"$FF000000\" Width=\"2\" Dot=\"0\" "
+                       "Coords=\"00A01400B015\"/>");
+    const QString missingImage =
+        QStringLiteral(
+            "<Image Typ=\"1\" DllName=\"qdraw_saknas.dll\" DllIndex=\"2\" Alias=\"Okänd\">"
+            "<Layers><Layer PainID=\"9\" Sign=\"1\"/></Layers><Pens>%1</Pens></Image>")
+            .arg(usable);
+    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                                 "<Pens>%2%3%4%5</Pens><Rgns>%6</Rgns><Symbols>%7</Symbols>"
+                                 "<Tens>%8</Tens></Image>%9%10</Image></Images>\n")
+                      .arg(blankImage, unusable[0], unusable[1], unusable[2], usable, unusable[3],
+                           unusable[4], unusable[5], missingImage, blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 2u);
+    EXPECT_EQ(host->pages[0]->Graphics.size(), 1u);
+    EXPECT_EQ(host->pages[0]->KeptElements.size(), 6u);
+    EXPECT_EQ(document.KeptImageCount(), 1);
+    ASSERT_EQ(fixture.messages.size(), 1);
+    EXPECT_TRUE(fixture.messages[0].startsWith(
+        QStringLiteral("Kan inte hitta resursfilen qdraw_saknas.dll.")));
+    ASSERT_TRUE(document.Save(path, *host).isOk());
+
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(path.toLocal8Bit().constData()));
+    std::vector<pugi::xml_node> images;
+    for (pugi::xml_node image : saved.child("QVDraw").child("Images").children("Image"))
+        images.push_back(image);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_STREQ(images[1].attribute("DllName").value(), "qdraw_saknas.dll");
+    EXPECT_EQ(QString::fromStdString(elementText(images[1])).toLatin1(), latin1(missingImage));
+    const std::string first = elementText(images[0]);
+    for (const QString& element : unusable)
+        EXPECT_NE(QString::fromStdString(first).indexOf(element), -1) << element.toStdString();
+    EXPECT_NE(QString::fromStdString(first).indexOf(usable), -1);
+}
+
+TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) {
+    writeDocument(QStringLiteral("  <Images>\n    %1</Image>\n  </Images>\n").arg(blankImage));
+    const QByteArray original = readFile(path);
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& page = *host->pages[0];
+    EXPECT_TRUE(page.Layers.empty());
+    EXPECT_TRUE(page.Graphics.empty());
+    page.AddLayer(0, {}, {}, {}, false, true, QStringLiteral("Ny registrering"));
+    QVector<QPoint> stroke;
+    for (int i = 0; i < 2000; ++i)
+        stroke.append(QPoint(i % 400, i % 300));
+    for (int i = 0; i < 20; ++i)
+        page.AddPen(0, ToolPen, 0, 2, 0xFF000000u, stroke);
+
+    // A full disk: writes beyond a small size fail, for root too.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qv::Status status = document.Save(path, *host);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(status.isOk());
+    ASSERT_EQ(fixture.messages.size(), 1);
+    EXPECT_EQ(fixture.messages[0], status.message());
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"dokument.xml"});
+
+    // A document that the host removed meanwhile is reported, not silently recreated.
+    QFile::remove(path);
+    EXPECT_FALSE(document.Save(path, *host).isOk());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(SheetDocument, NoImagesMeansANewDocument) {
+    writeDocument(QStringLiteral("  <Images/>\n"));
+    TSheetDocument document;
+    auto host = std::make_unique<TPlainSheetHost>(fixture.state);
+    TXMLQVDrawDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(path).isOk());
+    EXPECT_FALSE(document.Read(xml, *host));
+    EXPECT_TRUE(host->pages.empty());
+}
