@@ -197,12 +197,13 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
         image.AddCopy(kept);
 }
 
-qv::Status TSheetDocument::Save(const QString& fileName, const ISheetHost& host) const {
+qv::Status TSheetDocument::Save(const QString& fileName, const ISheetHost& host,
+                                const QString& target) const {
     TXMLQVDrawDocument document;
     qv::Status status = document.LoadFromFile(fileName);
     if (status) {
         WriteImages(document.QVDraw(), host);
-        status = document.Save();
+        status = target.isEmpty() ? document.Save() : document.SaveToFile(target);
     }
     if (!status)
         qv::MessageBox::showMessage(status.message());

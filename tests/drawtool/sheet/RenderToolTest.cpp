@@ -1,0 +1,134 @@
+// qvdraw-render as the host's batch work uses it: pages written as displayed and checked by
+// pixels, the resave, and clear failures for documents it cannot read.
+#include "support/Pixels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qvtest::pixelIs;
+
+namespace {
+
+struct RenderRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+RenderRun render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QV_BIN_DIR "/qvdraw-render"), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A blank page: a red line in a shown registration, a blue one whose registration is not on
+// the page, and a selected-looking layout nothing should mark.
+const QByteArray blankDocument =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<QVDraw><JournalData VGName=\"Per Ek\" Extra=\"kvar\"/>\n"
+    "<Images><Image Typ=\"1\" DllName=\"qdrawstd.dll\" DllIndex=\"1\" Alias=\"Tom sida\">"
+    "<Layers><Layer PainID=\"1\" Sign=\"1\"/></Layers>"
+    "<Pens><Pen PainID=\"1\" Typ=\"5\" Color=\"$FFFF0000\" Width=\"8\" Dot=\"0\" "
+    "Coords=\"01401E1C201E\"/>"
+    "<Pen PainID=\"7\" Typ=\"5\" Color=\"$FF0000FF\" Width=\"8\" Dot=\"0\" "
+    "Coords=\"01405A1C205A\"/></Pens></Image></Images>\n"
+    "<IncludeImage Data=\"QUJD\"/></QVDraw>\n";
+
+} // namespace
+
+TEST(RenderTool, WritesEachPageAsDisplayedInEveryFormat) {
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("ritning.xml"));
+    writeFile(document, blankDocument);
+    for (const char* format : {"png", "bmp", "jpg"}) {
+        SCOPED_TRACE(format);
+        const QString out = folder.filePath(QString::fromLatin1(format));
+        const RenderRun run = render({document, QStringLiteral("--out"), out,
+                                      QStringLiteral("--format"), QString::fromLatin1(format)});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QImage page(QDir(out).filePath(QStringLiteral("page-1.") + format));
+        ASSERT_EQ(page.size(), QSize(500, 400));
+        const int tolerance = QByteArray(format) == "jpg" ? 40 : 0;
+        EXPECT_TRUE(pixelIs(page, 200, 30, QColor(255, 0, 0), tolerance));
+        // The line ends are not marked as a selection would mark them.
+        EXPECT_TRUE(pixelIs(page, 20, 40, QColor(255, 255, 255), tolerance));
+        EXPECT_TRUE(pixelIs(page, 200, 90, QColor(255, 255, 255), tolerance));
+        EXPECT_TRUE(pixelIs(page, 200, 60, QColor(255, 255, 255), tolerance));
+    }
+}
+
+TEST(RenderTool, ResavesAsTheToolDoesAndLeavesTheDocument) {
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("ritning.xml"));
+    const QString resaved = folder.filePath(QStringLiteral("sparad.xml"));
+    writeFile(document, blankDocument);
+    const RenderRun run = render(
+        {document, QStringLiteral("--out"), folder.path(), QStringLiteral("--resave"), resaved});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(readFile(document), blankDocument);
+    const QByteArray saved = readFile(resaved);
+    EXPECT_TRUE(saved.contains("Extra=\"kvar\""));
+    EXPECT_TRUE(saved.contains("<IncludeImage Data=\"QUJD\"/>"));
+    EXPECT_TRUE(saved.contains("Coords=\"01401E1C201E\""));
+    // The object of no registration on the page is still part of the record.
+    EXPECT_TRUE(saved.contains("Coords=\"01405A1C205A\""));
+}
+
+TEST(RenderTool, RendersTheSamplePatient) {
+    QTemporaryDir folder;
+    const RenderRun run =
+        render({QStringLiteral(QV_FIXTURES_DIR "/../../../samples/drawtool/patient.xml"),
+                QStringLiteral("--out"), folder.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // Every picture and symbol of the sample is found.
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("misslyckades"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("Kan inte"))) << run.errors.toStdString();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(
+            QImage(QDir(folder.path()).filePath(QStringLiteral("page-%1.png").arg(n))).isNull())
+            << n;
+    // The see-through blue region of the first page over the white picture.
+    const QImage front(QDir(folder.path()).filePath(QStringLiteral("page-1.png")));
+    EXPECT_TRUE(pixelIs(front, 300, 470, QColor(153, 153, 255), 6));
+}
+
+TEST(RenderTool, RefusesWhatItCannotRead) {
+    QTemporaryDir folder;
+    const QString malformed = folder.filePath(QStringLiteral("trasig.xml"));
+    writeFile(malformed, "<QVDraw><Images><Image></QVDraw>");
+    const QString missing = folder.filePath(QStringLiteral("saknas.xml"));
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {{missing}, 2},
+        {{malformed, QStringLiteral("--out"), folder.path()}, 2},
+        {{}, 1},
+        {{malformed, QStringLiteral("--format"), QStringLiteral("gif")}, 1},
+        {{malformed, QStringLiteral("--out")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const RenderRun run = render(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_FALSE(run.errors.trimmed().isEmpty());
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trasig.xml"});
+}
