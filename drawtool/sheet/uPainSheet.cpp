@@ -174,6 +174,11 @@ void TPainSheet::resizeEvent(QResizeEvent* event) {
     centrePanel();
 }
 
+void TPainSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->RedrawIfStale();
+}
+
 void TPainSheet::centrePanel() {
     // Centred on each axis where the picture is smaller than the view, else at 0.
     const QSize view = scrollBox_->viewport()->size();

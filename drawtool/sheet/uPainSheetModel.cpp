@@ -88,6 +88,7 @@ TPainGraphic* TPainSheetModel::AddGraphic(std::unique_ptr<TPainGraphic> graphic)
 }
 
 void TPainSheetModel::Redraw() {
+    PictureStale = false;
     if (Background.isNull()) {
         pictureChanged();
         return;

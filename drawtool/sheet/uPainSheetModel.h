@@ -81,6 +81,11 @@ public:
     // The background, then per visible registration in list order its objects in stacking
     // order.
     void Redraw();
+    // Redraws when objects were added without drawing them (reading a document).
+    void RedrawIfStale() {
+        if (PictureStale)
+            Redraw();
+    }
     void DeselectAll();
     void SelectAt(int x, int y, bool openDialog);
 
@@ -128,6 +133,8 @@ public:
     QImage Background;
     QImage Picture;
     QImage Scratch;
+    // The picture does not show the objects yet.
+    bool PictureStale = false;
 
     std::vector<TLayer*> Layers;
     int CurrentLayerIndex = -1;

@@ -123,7 +123,8 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
     for (const auto& g : sheet.Graphics)
         g->Deselect();
     sheet.State().SetCurrentGraphic(nullptr);
-    sheet.Redraw();
+    // Drawn when it is first shown: a document of many pages opens without painting them all.
+    sheet.PictureStale = true;
 }
 
 void TSheetDocument::WriteImages(TXMLQVDrawType root, const ISheetHost& host) const {

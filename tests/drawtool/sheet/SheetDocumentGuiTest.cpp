@@ -5,8 +5,10 @@
 
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/ResourceLibrary.h"
+#include "support/Pixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,6 +333,23 @@ TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) 
     QFile::remove(path);
     EXPECT_FALSE(document.Save(path, *host).isOk());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(SheetDocument, APageReadFromTheDocumentIsDrawnWhenShown) {
+    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                                 "<Pens><Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
+                                 "Width=\"8\" Dot=\"0\" Coords=\"01401E1C201E\"/></Pens>"
+                                 "</Image></Images>\n")
+                      .arg(blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheet page(std::move(host->pages[0]));
+    EXPECT_TRUE(qvtest::pixelIs(page.Model().Picture, 200, 30, QColor(255, 255, 255)));
+    page.resize(600, 500);
+    page.show();
+    EXPECT_TRUE(qvtest::pixelIs(page.Model().Picture, 200, 30, QColor(255, 0, 0), 40));
+    EXPECT_FALSE(page.Model().PictureStale);
 }
 
 TEST_F(SheetDocument, NoImagesMeansANewDocument) {
