@@ -9,6 +9,7 @@
 #include "platform/VirtualKey.h"
 #include "support/Pixels.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using qvtest::pixelIs;
@@ -346,5 +347,45 @@ TEST(SheetPage, OpensTheBlankPageAndReportsMissingPictures) {
                            QStringLiteral("LoadImage misslyckades. Fel: \nInläsning av bild "
                                           "Kroppen från\nresursfil qdrawstd.dll misslyckades.\n"
                                           "Kontakta Quorvik.")}));
+    qv::ResourceLibrary::setProgramFolder(QString());
+}
+
+TEST(SheetGesture, ClickPlacedObjectsAndTextsLeftEmpty) {
+    qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
+    SheetFixture f;
+    f.layer(1);
+    f.state.layerID = 1;
+    f.state.symbolDll = QStringLiteral("qdrawstd.dll");
+    f.state.symbolIndex = 2;
+    const struct {
+        int tool;
+        QRect box;
+    } placed[] = {
+        {ToolSymbol, QRect(QPoint(34, 34), QPoint(66, 66))},
+        {ToolTens, QRect(QPoint(100, 50), QPoint(132, 82))},
+        {ToolUltra, QRect(QPoint(200, 50), QPoint(232, 82))},
+    };
+    for (const auto& p : placed) {
+        f.state.tool = p.tool;
+        f.click(p.tool == ToolSymbol ? 50 : p.box.left(), p.tool == ToolSymbol ? 50 : p.box.top());
+        ASSERT_NE(f.state.current, nullptr) << p.tool;
+        const TPainGraphic& g = *f.state.current;
+        EXPECT_EQ(QRect(QPoint(g.StartX, g.StartY), QPoint(g.EndX, g.EndY)), p.box) << p.tool;
+        EXPECT_TRUE(g.Selected);
+        EXPECT_FALSE(f.sheet.ClickPlaced);
+    }
+    EXPECT_EQ(std::count_if(f.sheet.Graphics.begin(), f.sheet.Graphics.end(),
+                            [](const auto& g) { return g->Selected; }),
+              1);
+
+    // A text is started by a click; one left empty goes when the next gesture begins.
+    f.state.tool = ToolText;
+    f.click(40, 150);
+    ASSERT_EQ(f.sheet.Graphics.size(), 4u);
+    EXPECT_EQ(f.state.current, f.sheet.Graphics.back().get());
+    f.state.tool = ToolPenLine;
+    f.drag({{100, 150}, {200, 160}});
+    ASSERT_EQ(f.sheet.Graphics.size(), 4u);
+    EXPECT_EQ(f.sheet.Graphics.back()->Typ, ToolPenLine);
     qv::ResourceLibrary::setProgramFolder(QString());
 }
