@@ -1,5 +1,9 @@
-// References: loading every record of the shipped files, and interpolation plus scoring.
+// References: loading every record of the shipped files, interpolation plus scoring, and the
+// lines of a reference curve.
+#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/GExRefCurve.h"
 #include "growthchart/engine/GExRefsFile.h"
+#include "growthchart/engine/GExScal.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -44,5 +48,32 @@ void LookupAndScoreAMillionTimes(benchmark::State& state) {
     }
 }
 BENCHMARK(LookupAndScoreAMillionTimes)->Unit(benchmark::kMillisecond);
+
+// The seven SD lines of the weight reference built for both sexes, clipped and converted, as a
+// graph does after every change of its scales or size.
+void BuildWeightReferenceLines(benchmark::State& state) {
+    TGExManager manager;
+    auto* graph = new TGExGraphObject(&manager);
+    auto* age = new TGExScaleObject(&manager);
+    auto* weight = new TGExScaleObject(&manager);
+    age->setMax(18);
+    weight->setMax(90);
+    weight->setOrientation(TGExScaleObject::rdHoriz);
+    graph->SetBoundsMM({0, 0, 180, 250});
+    graph->setScalingX(age);
+    graph->setScalingY(weight);
+    auto* reference = new TGExFileReference(graph);
+    reference->SDList()->BeginUpdate();
+    for (int sd = -3; sd <= 3; ++sd)
+        reference->SDList()->Add()->setSDOrder(sd);
+    reference->SDList()->EndUpdate();
+    reference->setReferenceFile(shipped("GrowthChartSEBvc.ref"));
+    reference->setRefName("ZEB-WLG");
+    for (auto _ : state) {
+        reference->MarkForRebuild();
+        benchmark::DoNotOptimize(reference->PointList(0));
+    }
+}
+BENCHMARK(BuildWeightReferenceLines)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -170,3 +170,23 @@ QObject* TGExClassRegistry::create(const QString& className) {
     QObject* object = meta->newInstance(Q_ARG(QObject*, nullptr));
     return object;
 }
+
+void moveChildBefore(QObject* owner, QObject* object, QObject* before) {
+    const QObjectList kids = owner->children();
+    const QSignalBlocker block(object);
+    object->setParent(nullptr);
+    if (!before) {
+        object->setParent(owner);
+        return;
+    }
+    object->setParent(owner);
+    bool after = false;
+    for (QObject* child : kids) {
+        if (child == before)
+            after = true;
+        if (after && child != object) {
+            child->setParent(nullptr);
+            child->setParent(owner);
+        }
+    }
+}

@@ -118,6 +118,9 @@ private:
     QStringList componentProperties_;
 };
 
+// Moves object to just before `before` among its owner's children (at the end when null).
+void moveChildBefore(QObject* owner, QObject* object, QObject* before);
+
 // Creates streamed components by class name.
 class TGExClassRegistry {
 public:

@@ -1,6 +1,7 @@
 #include "growthchart/engine/GExCurve.h"
 
 #include "growthchart/engine/GCusDraw.h"
+#include "growthchart/engine/GExClip.h"
 #include "growthchart/engine/GExData.h"
 #include "growthchart/engine/GExGraph.h"
 #include "growthchart/engine/GExMan.h"
@@ -11,49 +12,27 @@
 namespace {
 constexpr TGPointValue tiny = 1e-18L;
 
-TGPointValue& along(TCurvePoint& p, int axis) {
-    return axis == 0 ? p.X : p.Y;
-}
-
+// A clip point on the border, Y (or X) interpolated between its neighbours.
 TCurvePoint clipPoint(const TCurvePoint& a, const TCurvePoint& b, int axis, TGPointValue border,
                       int side) {
+    const TGPoint at = gexclip::crossing(a, b, axis, border);
     TCurvePoint c;
-    const int other = 1 - axis;
-    const TGPointValue va = axis == 0 ? a.X : a.Y, vb = axis == 0 ? b.X : b.Y;
-    const TGPointValue oa = other == 0 ? a.X : a.Y, ob = other == 0 ? b.X : b.Y;
-    along(c, axis) = border;
-    along(c, other) = oa + (border - va) * (ob - oa) / (vb - va);
+    c.X = at.X;
+    c.Y = at.Y;
     c.IsClip = true;
     c.ClipSide = side;
     return c;
 }
 
-// Inserts a clip point wherever two neighbours lie strictly on both sides of a border.
 QVector<TCurvePoint> insertClipPoints(const QVector<TCurvePoint>& points, int axis, TGPointValue lo,
                                       TGPointValue hi) {
     const int loSide = axis == 0 ? TCurvePoint::csLeft : TCurvePoint::csBottom;
     const int hiSide = axis == 0 ? TCurvePoint::csRight : TCurvePoint::csTop;
-    auto crosses = [](TGPointValue a, TGPointValue b, TGPointValue border) {
-        return (a < border - tiny && b > border + tiny) || (a > border + tiny && b < border - tiny);
-    };
-    QVector<TCurvePoint> out;
-    for (int i = 0; i < points.size(); ++i) {
-        if (i > 0) {
-            const TCurvePoint& a = points[i - 1];
-            const TCurvePoint& b = points[i];
-            const TGPointValue va = axis == 0 ? a.X : a.Y, vb = axis == 0 ? b.X : b.Y;
-            const bool rising = va < vb;
-            const std::pair<TGPointValue, int> first =
-                rising ? std::pair{lo, loSide} : std::pair{hi, hiSide};
-            const std::pair<TGPointValue, int> second =
-                rising ? std::pair{hi, hiSide} : std::pair{lo, loSide};
-            for (const auto& [border, side] : {first, second})
-                if (crosses(va, vb, border))
-                    out.append(clipPoint(a, b, axis, border, side));
-        }
-        out.append(points[i]);
-    }
-    return out;
+    return gexclip::insertCrossings(
+        points, axis, lo, hi, true, true, tiny,
+        [&](const TCurvePoint& a, const TCurvePoint& b, TGPointValue border, bool high) {
+            return clipPoint(a, b, axis, border, high ? hiSide : loSide);
+        });
 }
 
 bool outside(TGPointValue v, TGPointValue lo, TGPointValue hi) {

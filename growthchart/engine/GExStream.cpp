@@ -1,10 +1,12 @@
 #include "growthchart/engine/GExStream.h"
 
+#include "growthchart/engine/GExColl.h"
 #include "growthchart/engine/GExCurve.h"
 #include "growthchart/engine/GExCustDat.h"
 #include "growthchart/engine/GExData.h"
 #include "growthchart/engine/GExGraph.h"
 #include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/GExRefCurve.h"
 #include "growthchart/engine/GExScal.h"
 #include "growthchart/engine/GExText.h"
 
@@ -58,7 +60,19 @@ QJsonValue toJson(const QMetaProperty& prop, const QVariant& value) {
     }
 }
 
+QJsonObject writeProperties(const QObject* object, const QObject* defaults);
+
+QJsonArray writeCollection(const TGExCollection* collection) {
+    QJsonArray items;
+    for (int i = 0; i < collection->ItemCount(); ++i) {
+        const TGExCollectionItem* item = collection->ItemAt(i);
+        items.append(writeProperties(item, defaultInstance(item->metaObject())));
+    }
+    return items;
+}
+
 QJsonObject writeProperties(const QObject* object, const QObject* defaults) {
+    const auto* item = qobject_cast<const TGExCollectionItem*>(object);
     QJsonObject props;
     const QMetaObject* meta = object->metaObject();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
@@ -71,6 +85,12 @@ QJsonObject writeProperties(const QObject* object, const QObject* defaults) {
             const QObject* target = value.value<QObject*>();
             if (!target)
                 continue;
+            if (auto* collection = qobject_cast<const TGExCollection*>(target);
+                collection && target->parent() == object) {
+                if (collection->ItemCount() > 0)
+                    props.insert(QString::fromLatin1(prop.name()), writeCollection(collection));
+                continue;
+            }
             if (target->parent() == object && !qobject_cast<const TGExComponent*>(target)) {
                 const QJsonObject nested =
                     writeProperties(target, defaults ? fallback.value<QObject*>() : nullptr);
@@ -81,7 +101,8 @@ QJsonObject writeProperties(const QObject* object, const QObject* defaults) {
             }
             continue;
         }
-        if (defaults && value == fallback)
+        const bool differs = !defaults || value != fallback;
+        if (item ? !item->StoresProperty(prop, differs) : !differs)
             continue;
         props.insert(QString::fromLatin1(prop.name()), toJson(prop, value));
     }
@@ -174,6 +195,12 @@ private:
             const QMetaProperty prop = meta->property(index);
             const QJsonValue value = it.value();
             if (isObjectPointer(prop)) {
+                auto* collection =
+                    qobject_cast<TGExCollection*>(prop.read(object).value<QObject*>());
+                if (collection && value.isArray()) {
+                    readCollection(collection, value.toArray(), it.key());
+                    continue;
+                }
                 if (value.isObject()) {
                     if (QObject* sub = prop.read(object).value<QObject*>())
                         readProperties(sub, value.toObject());
@@ -185,6 +212,22 @@ private:
             if (!prop.write(object, fromJson(prop, value, it.key())))
                 throw Exception("Invalid property value for " + it.key());
         }
+    }
+
+    void readCollection(TGExCollection* collection, const QJsonArray& items, const QString& name) {
+        collection->BeginUpdate();
+        try {
+            collection->ClearItems();
+            for (const QJsonValue item : items) {
+                if (!item.isObject())
+                    throw Exception("Invalid property value for " + name);
+                readProperties(collection->AddItem(), item.toObject());
+            }
+        } catch (...) {
+            collection->EndUpdate();
+            throw;
+        }
+        collection->EndUpdate();
     }
 
     static QVariant fromJson(const QMetaProperty& prop, const QJsonValue& value,
@@ -266,7 +309,9 @@ void TGExStreamer::registerEngineClasses() {
          {&TGExManager::staticMetaObject, &TGExVisualObject::staticMetaObject,
           &TGExTextObject::staticMetaObject, &TGExCustomData::staticMetaObject,
           &TGExData::staticMetaObject, &TGExScaleObject::staticMetaObject,
-          &TGExGraphObject::staticMetaObject, &TGExCustomCurve::staticMetaObject})
+          &TGExGraphObject::staticMetaObject, &TGExCustomCurve::staticMetaObject,
+          &TGExUserReference::staticMetaObject, &TGExFileReference::staticMetaObject,
+          &TGExCalculatedReference::staticMetaObject})
         TGExClassRegistry::add(meta);
 }
 

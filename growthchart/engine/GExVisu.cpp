@@ -7,29 +7,6 @@
 #include <QPainter>
 #include <cmath>
 
-namespace {
-// Moves object to just before `before` among its owner's children (at the end when null).
-void moveChildBefore(QObject* owner, QObject* object, QObject* before) {
-    const QObjectList kids = owner->children();
-    const QSignalBlocker block(object);
-    object->setParent(nullptr);
-    if (!before) {
-        object->setParent(owner);
-        return;
-    }
-    object->setParent(owner);
-    bool after = false;
-    for (QObject* child : kids) {
-        if (child == before)
-            after = true;
-        if (after && child != object) {
-            child->setParent(nullptr);
-            child->setParent(owner);
-        }
-    }
-}
-} // namespace
-
 TGExGenericVisualObject::TGExGenericVisualObject(QObject* owner) : TGExGenericObject(owner) {
     UpdateArea();
 }
