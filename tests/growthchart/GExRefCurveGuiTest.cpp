@@ -160,3 +160,65 @@ INSTANTIATE_TEST_SUITE_P(Sex, WeightPage, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Boy" : "Girl";
                          });
+
+// Where one outer line ends (or starts) before the other, the band is closed by a corner at the
+// longer line's end on the level of the shorter one.
+TEST(ReferenceBand, CornersCloseTheBandWhereOneLineIsShorter) {
+    TGExManager manager;
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 110}); // data area 5..105 mm shows 0..10 on both axes
+    graph->setBackGroundColor(clWhite);
+    for (bool vertical : {false, true}) {
+        auto* s = new TGExScaleObject(&manager);
+        s->setMax(10);
+        s->OnCustomizeLines = [](QObject*, TScaleLine*&, bool& keep) {
+            keep = false;
+        };
+        if (vertical) {
+            s->setOrientation(TGExScaleObject::rdHoriz);
+            graph->setScalingY(s);
+        } else {
+            graph->setScalingX(s);
+        }
+    }
+    auto* reference = new TGExUserReference(graph);
+    auto* c =
+        static_cast<TSdReferenceContainer*>(reference->ContainerSet()->FindOrCreate(0, "Band"));
+    const TGPointValue none = refvalue::empty();
+    // Median (0;2) (2;3) (6;5) (8;6); the +2 SD line only from 2 to 6: (2;5) (6;7).
+    c->AddRow(0, 2, none, 2, none);
+    c->AddRow(2, 3, 1, 3, 1);
+    c->AddRow(6, 5, 1, 5, 1);
+    c->AddRow(8, 6, none, 6, none);
+    reference->SDList()->BeginUpdate();
+    reference->SDList()->Add()->setSDOrder(0);
+    reference->SDList()->Add()->setSDOrder(2);
+    reference->SDList()->EndUpdate();
+    reference->setOptions(TGExCustomReference::rdShadow);
+    reference->setRefName("Band");
+
+    manager.setPageSizeX(110);
+    manager.setPageSizeY(110);
+    QImage image(110 * pxPerMM, 110 * pxPerMM, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    manager.Paint(painter, 0, QRegion(image.rect()), image.rect());
+    painter.end();
+
+    const auto at = [&](double x, double y) {
+        return image.pixel(px(5 + 10 * x), px(105 - 10 * y));
+    };
+    struct Case {
+        double x, y;
+        QColor color;
+    } cases[] = {
+        {4, 5, yellow},   // between the lines
+        {7, 6.8, yellow}, // above the chord from (8;6) to (6;7): the right corner (8;7)
+        {1, 4.5, yellow}, // above the chord from (2;5) to (0;2): the left corner (0;5)
+        {7, 7.3, white},  {1, 5.3, white}, {9, 6.5, white},
+    };
+    for (const Case& k : cases)
+        EXPECT_TRUE(qvtest::sameColor(at(k.x, k.y), k.color, 10)) << k.x << ";" << k.y;
+    if (::testing::Test::HasFailure())
+        qvtest::saveForInspection(image, "refcurve-band");
+}
