@@ -77,9 +77,11 @@ QImage Bitmap::drawnImage() const {
         return image_;
     QImage masked = image_.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparentColor_ & RGB_MASK;
-    for (int y = 0; y < masked.height(); ++y) {
+    const int width = masked.width();
+    const int height = masked.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if ((line[x] & RGB_MASK) == key)
                 line[x] = 0;
     }

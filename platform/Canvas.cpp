@@ -350,13 +350,13 @@ int Canvas::drawText(QRect& rect, const QString& text, unsigned flags) {
     const QFontMetrics metrics(font, isActive() ? painter_->device() : nullptr);
     const int lineHeight = metrics.height();
 
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines;
     if (flags & TextSingleLine) {
         QString line = text;
-        line.replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QStringLiteral(" "));
+        line.replace(lineEnd, QStringLiteral(" "));
         lines << line;
     } else {
-        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
         for (const QString& paragraph : text.split(lineEnd)) {
             if (flags & TextWordBreak)
                 lines << wrapped(paragraph, rect.width(), metrics);

@@ -17,50 +17,73 @@ double length(const QPointF& v) {
     return std::hypot(v.x(), v.y());
 }
 
-// Polygons of the caps all turn the same way, so overlapping caps add up under the winding rule.
-void addOriented(QPainterPath& path, QPolygonF polygon) {
-    double area = 0;
-    for (int i = 0, n = int(polygon.size()); i < n; ++i) {
-        const QPointF& a = polygon[i];
-        const QPointF& b = polygon[(i + 1) % n];
-        area += a.x() * b.y() - b.x() * a.y();
+// The corners of a round cap around the origin, worked out once per stroke: every dot of a dotted
+// line would otherwise pay for its own sines and cosines.
+std::vector<QPointF> unitCircle(int segments) {
+    std::vector<QPointF> corners;
+    corners.reserve(std::size_t(segments));
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2 * std::numbers::pi * i / segments;
+        corners.emplace_back(std::cos(a), std::sin(a));
     }
-    if (area < 0)
-        std::reverse(polygon.begin(), polygon.end());
-    path.addPolygon(polygon);
-    path.closeSubpath();
+    return corners;
 }
 
-// u points out of the line at e.
-void addCap(QPainterPath& caps, LineCap cap, const QPointF& e, const QPointF& u, double w,
-            int arcSegments) {
-    const QPointF n(-u.y(), u.x());
-    const double h = w / 2;
-    switch (cap) {
-    case LineCap::Flat:
-        return;
-    case LineCap::Square:
-        addOriented(caps, QPolygonF{e + h * n, e + h * n + h * u, e - h * n + h * u, e - h * n});
-        return;
-    case LineCap::Round: {
-        QPolygonF disc;
-        for (int i = 0; i < arcSegments; ++i) {
-            const double a = 2 * std::numbers::pi * i / arcSegments;
-            disc << e + QPointF(h * std::cos(a), h * std::sin(a));
+class CapShapes {
+public:
+    explicit CapShapes(int arcSegments) : circle_(unitCircle(arcSegments)) {}
+
+    // u points out of the line at e.
+    void add(QPainterPath& caps, LineCap cap, const QPointF& e, const QPointF& u, double w) {
+        const QPointF n(-u.y(), u.x());
+        const double h = w / 2;
+        polygon_.clear();
+        switch (cap) {
+        case LineCap::Flat:
+            return;
+        case LineCap::Square:
+            polygon_ << e + h * n << e + h * n + h * u << e - h * n + h * u << e - h * n;
+            break;
+        case LineCap::Round: {
+            polygon_.resize(qsizetype(circle_.size()));
+            QPointF* corner = polygon_.data();
+            for (const QPointF& c : circle_)
+                *corner++ = e + QPointF(h * c.x(), h * c.y());
+            break;
         }
-        addOriented(caps, disc);
-        return;
+        case LineCap::Triangle:
+            polygon_ << e + h * n << e + h * u << e - h * n;
+            break;
+        case LineCap::ArrowAnchor: {
+            const QPointF base = e - 2 * w * u;
+            polygon_ << e << base + 2 * w * n << base - 2 * w * n;
+            break;
+        }
+        }
+        addOriented(caps);
     }
-    case LineCap::Triangle:
-        addOriented(caps, QPolygonF{e + h * n, e + h * u, e - h * n});
-        return;
-    case LineCap::ArrowAnchor: {
-        const QPointF base = e - 2 * w * u;
-        addOriented(caps, QPolygonF{e, base + 2 * w * n, base - 2 * w * n});
-        return;
+
+private:
+    // Polygons of the caps all turn the same way, so overlapping caps add up under the winding
+    // rule.
+    void addOriented(QPainterPath& path) {
+        const QPointF* p = polygon_.constData();
+        const qsizetype n = polygon_.size();
+        double area = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF& a = p[i];
+            const QPointF& b = p[i + 1 < n ? i + 1 : 0];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        if (area < 0)
+            std::reverse(polygon_.begin(), polygon_.end());
+        path.addPolygon(polygon_);
+        path.closeSubpath();
     }
-    }
-}
+
+    std::vector<QPointF> circle_;
+    QPolygonF polygon_; // reused for every cap
+};
 
 LineCap asLineCap(DashCap cap) {
     switch (cap) {
@@ -151,7 +174,7 @@ private:
 struct Builder {
     double w;
     const GPen& pen;
-    int arcSegments;
+    CapShapes shapes;
     QPainterPath centre;
     QPainterPath caps;
     // The caps at the ends of the current line; arrow heads are placed beforehand.
@@ -183,14 +206,15 @@ struct Builder {
             const double mid = (a + b) / 2;
             const QPointF p = m.pointAt(std::clamp(mid, 0.0, m.total()));
             const QPointF u = m.direction(m.segmentAt(mid));
-            addCap(caps, startCap, p, -u, w, arcSegments);
-            addCap(caps, endCap, p, u, w, arcSegments);
+            shapes.add(caps, startCap, p, -u, w);
+            // Two equal discs on one spot cover what one covers under the winding rule.
+            if (startCap != LineCap::Round || endCap != LineCap::Round)
+                shapes.add(caps, endCap, p, u, w);
             return;
         }
         addBody(m.between(a, b), false);
-        addCap(caps, startCap, m.pointAt(a), -m.direction(m.segmentAt(a)), w, arcSegments);
-        addCap(caps, endCap, m.pointAt(b), m.direction(m.segmentAt(std::nextafter(b, a))), w,
-               arcSegments);
+        shapes.add(caps, startCap, m.pointAt(a), -m.direction(m.segmentAt(a)), w);
+        shapes.add(caps, endCap, m.pointAt(b), m.direction(m.segmentAt(std::nextafter(b, a))), w);
     }
 
     void addDashes(const Measured& m, bool closed, const std::vector<double>& pattern,
@@ -242,7 +266,7 @@ QPainterPath StrokeOutline::united() const {
 StrokeOutline strokeOutline(const GPen& pen, float width, const std::vector<CentreLine>& lines,
                             const QRectF& visible, int arcSegments) {
     const double w = width;
-    Builder b{w, pen, std::max(arcSegments, 8), {}, {}, LineCap::Flat, LineCap::Flat};
+    Builder b{w, pen, CapShapes(std::max(arcSegments, 8)), {}, {}, LineCap::Flat, LineCap::Flat};
 
     std::vector<double> pattern;
     for (float v : pen.dashPattern())
@@ -263,12 +287,12 @@ StrokeOutline strokeOutline(const GPen& pen, float width, const std::vector<Cent
             // Arrow heads stand at the ends; the line stops at their bases.
             const double head = 2 * w;
             if (pen.startCap() == LineCap::ArrowAnchor) {
-                addCap(b.caps, LineCap::ArrowAnchor, m.points().front(), -m.direction(0), w, 0);
+                b.shapes.add(b.caps, LineCap::ArrowAnchor, m.points().front(), -m.direction(0), w);
                 from = head;
             }
             if (pen.endCap() == LineCap::ArrowAnchor) {
-                addCap(b.caps, LineCap::ArrowAnchor, m.points().back(),
-                       m.direction(m.segments() - 1), w, 0);
+                b.shapes.add(b.caps, LineCap::ArrowAnchor, m.points().back(),
+                             m.direction(m.segments() - 1), w);
                 to -= head;
             }
             if (from >= to)

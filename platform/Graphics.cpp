@@ -44,7 +44,47 @@ Qt::Alignment vertical(StringAlignment a) {
     return Qt::AlignTop;
 }
 
+// Everything an outline depends on, compared exactly: a fuzzy match could reuse the outline of a
+// slightly different stroke.
+std::vector<double> strokeKey(const GPen& pen, float width, const QPainterPath& centre, bool closed,
+                              const QTransform& toDevice, const QRectF& visible, qreal ratio) {
+    std::vector<double> key;
+    const std::vector<float> pattern = pen.dashPattern();
+    key.reserve(std::size_t(24 + pattern.size() + 3 * centre.elementCount()));
+    key.insert(key.end(), {double(width), double(closed), double(pen.startCap()),
+                           double(pen.endCap()), double(pen.dashCap()), double(pen.lineJoin()),
+                           double(pen.miterLimit()), double(pattern.size())});
+    key.insert(key.end(), pattern.begin(), pattern.end());
+    key.insert(key.end(),
+               {toDevice.m11(), toDevice.m12(), toDevice.m13(), toDevice.m21(), toDevice.m22(),
+                toDevice.m23(), toDevice.m31(), toDevice.m32(), toDevice.m33(), visible.x(),
+                visible.y(), visible.width(), visible.height(), ratio});
+    for (int i = 0; i < centre.elementCount(); ++i) {
+        const QPainterPath::Element e = centre.elementAt(i);
+        key.insert(key.end(), {e.x, e.y, double(e.type)});
+    }
+    return key;
+}
+
 } // namespace
+
+struct StrokeCache::Entry {
+    std::vector<double> key;
+    StrokeOutline outline;
+    // The outline painted opaque in layerColor; made on first use.
+    bool layerMade = false;
+    Argb layerColor = 0;
+    bool layerAntiAlias = false;
+    QImage layer;
+    QRect layerArea;
+};
+
+StrokeCache::StrokeCache() = default;
+StrokeCache::~StrokeCache() = default;
+
+void StrokeCache::clear() {
+    entry_.reset();
+}
 
 Graphics::Graphics(QPaintDevice* device)
     : ownPainter_(std::make_unique<QPainter>()), painter_(ownPainter_.get()) {
@@ -83,65 +123,125 @@ void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) 
     if (!invertible)
         return;
 
-    // Flattened in device space so curves stay smooth on a scaled printer page.
-    std::vector<CentreLine> lines;
-    for (const QPolygonF& poly : centre.toSubpathPolygons(toDevice))
-        lines.push_back({fromDevice.map(poly), closed});
-
     const double w = std::max(width, 1.0f);
-    const double scale = std::sqrt(std::abs(toDevice.determinant()));
-    const int arcSegments = int(std::clamp(std::ceil(w * scale), 16.0, 256.0));
     // Devices that tell no size (a picture being recorded) get a generous page instead.
     const QPaintDevice* device = painter_->device();
     const QRectF deviceRect = device->width() > 0 && device->height() > 0
                                   ? QRectF(0, 0, device->width(), device->height())
                                   : QRectF(-1e6, -1e6, 2e6, 2e6);
     const QRectF visible = fromDevice.mapRect(deviceRect);
-    const StrokeOutline outline = strokeOutline(pen, float(w), lines, visible, arcSegments);
+    const auto makeOutline = [&] {
+        // Flattened in device space so curves stay smooth on a scaled printer page.
+        std::vector<CentreLine> lines;
+        for (const QPolygonF& poly : centre.toSubpathPolygons(toDevice))
+            lines.push_back({fromDevice.map(poly), closed});
+        const double scale = std::sqrt(std::abs(toDevice.determinant()));
+        const int arcSegments = int(std::clamp(std::ceil(w * scale), 16.0, 256.0));
+        return strokeOutline(pen, float(w), lines, visible, arcSegments);
+    };
 
     const int alpha = int(pen.color() >> 24);
+    const bool raster = painter_->paintEngine()->type() == QPaintEngine::Raster;
+    if (strokeCache_) {
+        std::vector<double> key = strokeKey(pen, float(w), centre, closed, toDevice, visible,
+                                            device->devicePixelRatioF());
+        auto& entry = strokeCache_->entry_;
+        if (!entry || entry->key != key) {
+            entry = std::make_unique<StrokeCache::Entry>();
+            entry->key = std::move(key);
+            entry->outline = makeOutline();
+        }
+        // A kept layer spares the filling too, the bulk of a repaint; only small ones are kept,
+        // so that a page of large strokes does not hold a picture's worth of memory per stroke.
+        constexpr qint64 keptLayerPixels = 512 * 512;
+        const QRect area = layerArea(entry->outline);
+        if (raster && qint64(area.width()) * area.height() <= keptLayerPixels &&
+            (alpha != 0xFF || opaqueLayerIsExact())) {
+            const Argb opaque = pen.color() | 0xFF000000u;
+            if (!entry->layerMade || entry->layerColor != opaque ||
+                entry->layerAntiAlias != antiAlias_) {
+                entry->layerArea = area;
+                entry->layer = makeLayer(entry->outline, opaque, area);
+                entry->layerColor = opaque;
+                entry->layerAntiAlias = antiAlias_;
+                entry->layerMade = true;
+            }
+            layLayer(entry->layer, entry->layerArea, alpha);
+            return;
+        }
+        paintOutline(entry->outline, pen.color(), raster);
+        return;
+    }
+    paintOutline(makeOutline(), pen.color(), raster);
+}
+
+void Graphics::paintOutline(const StrokeOutline& outline, Argb color, bool raster) {
+    const int alpha = int(color >> 24);
     if (alpha == 0xFF) {
         // Opaque: painting an overlap twice shows nothing.
-        const QBrush brush(colorFromArgb(pen.color()));
+        const QBrush brush(colorFromArgb(color));
         fill(brush, outline.body);
         fill(brush, outline.caps);
-    } else if (painter_->paintEngine()->type() == QPaintEngine::Raster) {
-        strokeThroughLayer(outline, pen.color());
+    } else if (raster) {
+        const QRect area = layerArea(outline);
+        layLayer(makeLayer(outline, color | 0xFF000000u, area), area, alpha);
     } else {
         // Vector targets (printer, PDF, SVG) get one area without overlaps.
-        fill(QBrush(colorFromArgb(pen.color())), outline.united());
+        fill(QBrush(colorFromArgb(color)), outline.united());
     }
 }
 
-// A translucent stroke must cover every pixel once, also where its parts overlap: it is painted
-// opaque into a layer that is then laid on the target with the pen's alpha. Far cheaper than
-// uniting the outline's parts.
-void Graphics::strokeThroughLayer(const StrokeOutline& outline, Argb color) {
-    const QTransform toDevice = painter_->worldTransform();
+// Laying an opaque layer changes exactly the pixels that filling the outline would, where the
+// target blends by premultiplied alpha and no opacity, clip or smoothing is in play.
+bool Graphics::opaqueLayerIsExact() const {
     const QPaintDevice* device = painter_->device();
-    const QRectF bounds =
-        toDevice.mapRect(outline.body.boundingRect() | outline.caps.boundingRect());
-    const QRect area = bounds.toAlignedRect().adjusted(-1, -1, 1, 1) &
-                       QRect(0, 0, device->width(), device->height());
+    if (antiAlias_ || painter_->opacity() != 1.0 || painter_->hasClipping() ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The device pixels a stroke can touch, with a pixel to spare.
+QRect Graphics::layerArea(const StrokeOutline& outline) const {
+    const QPaintDevice* device = painter_->device();
+    const QRectF bounds = painter_->worldTransform().mapRect(outline.body.boundingRect() |
+                                                             outline.caps.boundingRect());
+    return bounds.toAlignedRect().adjusted(-1, -1, 1, 1) &
+           QRect(0, 0, device->width(), device->height());
+}
+
+// A translucent stroke must cover every pixel once, also where its parts overlap: it is painted
+// opaque into a layer over area that is then laid on the target with the pen's alpha. Far
+// cheaper than uniting the outline's parts. Null when the stroke misses the device.
+QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const {
     if (area.isEmpty())
-        return;
-    const qreal ratio = device->devicePixelRatioF();
+        return {};
+    const qreal ratio = painter_->device()->devicePixelRatioF();
     QImage layer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
-        return;
+        return {};
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
-        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
-        const QBrush opaque(colorFromArgb(color | 0xFF000000));
-        layerPainter.fillPath(outline.body, opaque);
-        layerPainter.fillPath(outline.caps, opaque);
+        layerPainter.setTransform(painter_->worldTransform() *
+                                  QTransform::fromTranslate(-area.x(), -area.y()));
+        const QBrush brush(colorFromArgb(opaque));
+        layerPainter.fillPath(outline.body, brush);
+        layerPainter.fillPath(outline.caps, brush);
     }
+    return layer;
+}
+
+void Graphics::layLayer(const QImage& layer, const QRect& area, int alpha) {
+    if (layer.isNull())
+        return;
     painter_->save();
     painter_->resetTransform();
-    painter_->setOpacity(painter_->opacity() * (color >> 24) / 255.0);
+    painter_->setOpacity(painter_->opacity() * alpha / 255.0);
     painter_->drawImage(area.topLeft(), layer);
     painter_->restore();
 }

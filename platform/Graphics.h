@@ -10,7 +10,9 @@
 // negative or not a number, while widths below 1 draw 1 pixel wide.
 #include "platform/CardinalSpline.h"
 #include "platform/GraphicsObjects.h"
+#include "platform/StrokeCache.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -37,6 +39,8 @@ public:
 
     bool isActive() const;
     void setAntiAlias(bool on) { antiAlias_ = on; }
+    // Strokes drawn after this keep their outline in cache (one outline, the latest); null stops.
+    void setStrokeCache(StrokeCache* cache) { strokeCache_ = cache; }
     bool antiAlias() const { return antiAlias_; }
 
     void drawLine(const GPen& pen, const QPointF& from, const QPointF& to);
@@ -63,13 +67,18 @@ public:
 
 private:
     void stroke(const GPen& pen, const QPainterPath& centre, bool closed);
+    void paintOutline(const StrokeOutline& outline, Argb color, bool raster);
     void fill(const QBrush& brush, const QPainterPath& path);
-    void strokeThroughLayer(const StrokeOutline& outline, Argb color);
+    bool opaqueLayerIsExact() const;
+    QRect layerArea(const StrokeOutline& outline) const;
+    QImage makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const;
+    void layLayer(const QImage& layer, const QRect& area, int alpha);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_;
     bool saved_ = false;
     bool antiAlias_ = false;
+    StrokeCache* strokeCache_ = nullptr;
 };
 
 } // namespace qv

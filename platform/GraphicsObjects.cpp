@@ -99,6 +99,18 @@ bool GBrush::hatchBit(HatchStyle style, int x, int y) {
 QBrush GBrush::toQBrush() const {
     if (!hatch_)
         return QBrush(colorFromArgb(fore_));
+    // A page repaints the same few hatches over and over; the brushes are kept per thread since
+    // pictures may be painted off the main thread.
+    struct Cached {
+        HatchStyle style;
+        Argb fore;
+        Argb back;
+        QBrush brush;
+    };
+    thread_local std::vector<Cached> cache;
+    for (const Cached& c : cache)
+        if (c.style == style_ && c.fore == fore_ && c.back == back_)
+            return c.brush;
     // An 8 x 8 texture carries both colours with their own alpha; a transparent background lets
     // the picture show between the lines.
     QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -107,7 +119,11 @@ QBrush GBrush::toQBrush() const {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             tile.setPixelColor(x, y, hatchBit(style_, x, y) ? fore : back);
-    return QBrush(tile);
+    constexpr std::size_t cacheSize = 32;
+    if (cache.size() == cacheSize)
+        cache.erase(cache.begin());
+    cache.push_back({style_, fore_, back_, QBrush(tile)});
+    return cache.back().brush;
 }
 
 GFont::GFont(const QString& family, float sizeInPoints, int style)

@@ -1,5 +1,5 @@
 // Repainting an image page (1000 x 800) with 200 and with 2,000 mixed objects in both painting
-// paths, and the hit-test walk a click makes over 2,000 objects.
+// paths, the first paint of such a page, and the hit-test walk a click makes over 2,000 objects.
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainPen.h"
 #include "drawtool/objects/uPainRgn.h"
@@ -169,6 +169,21 @@ void BM_RepaintArgbPath(benchmark::State& state) {
     repaint(state, true);
 }
 BENCHMARK(BM_RepaintArgbPath)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The first paint of a page just read or zoomed: no object has been painted before, so none has
+// its stroke kept from an earlier paint.
+void BM_FirstPaintArgbPath(benchmark::State& state) {
+    TRenderModeScope mode(true);
+    std::unique_ptr<BenchPage> page;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page = std::make_unique<BenchPage>(int(state.range(0)));
+        state.ResumeTiming();
+        page->redraw();
+        benchmark::DoNotOptimize(page->image.constBits());
+    }
+}
+BENCHMARK(BM_FirstPaintArgbPath)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintClassicPath(benchmark::State& state) {
     repaint(state, false);

@@ -8,6 +8,7 @@
 #include "drawtool/render/uColors.h"
 #include "platform/Bitmap.h"
 #include "platform/Region.h"
+#include "platform/StrokeCache.h"
 
 #include <QPoint>
 #include <QString>
@@ -114,6 +115,9 @@ protected:
     void SetRectRegion();
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
+
+    // The outline of the object's stroke from its last paint.
+    qv::StrokeCache OutlineCache;
 };
 
 // Which virtual-key codes move objects, for NudgeByKey and ResizeByKey.

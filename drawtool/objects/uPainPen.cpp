@@ -106,7 +106,9 @@ void TPainPen::Paint(QPainter* target) {
     PaintOnTargetOrPage(Owner, target, [&](QPainter& painter) {
         if (UseGdiPlus()) {
             std::vector<QPointF> curve(Points.begin(), Points.end());
-            qv::Graphics(painter).drawCurve(styledPen(*this), curve);
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.drawCurve(styledPen(*this), curve);
             return;
         }
         qv::Canvas canvas(painter);
@@ -134,7 +136,9 @@ void TPainPenRect::BuildRegion() {
 void TPainPenRect::Paint(QPainter* target) {
     PaintOnTargetOrPage(Owner, target, [&](QPainter& painter) {
         if (UseGdiPlus()) {
-            qv::Graphics(painter).drawRectangle(
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.drawRectangle(
                 styledPen(*this), QRectF(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()));
             return;
         }
@@ -165,8 +169,10 @@ void TPainPenEllipse::Paint(QPainter* target) {
         if (UseGdiPlus()) {
             // Drawn toward the upper left the size is negative; the platform draws the same
             // ellipse.
-            qv::Graphics(painter).drawEllipse(styledPen(*this),
-                                              QRectF(StartX, StartY, EndX - StartX, EndY - StartY));
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.drawEllipse(styledPen(*this),
+                                 QRectF(StartX, StartY, EndX - StartX, EndY - StartY));
             return;
         }
         qv::Canvas canvas(painter);
@@ -190,8 +196,9 @@ int TPainPenLine::HandleAt(int x, int y) {
 void TPainPenLine::Paint(QPainter* target) {
     PaintOnTargetOrPage(Owner, target, [&](QPainter& painter) {
         if (UseGdiPlus()) {
-            qv::Graphics(painter).drawLine(styledPen(*this), QPointF(StartX, StartY),
-                                           QPointF(EndX, EndY));
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.drawLine(styledPen(*this), QPointF(StartX, StartY), QPointF(EndX, EndY));
             return;
         }
         qv::Canvas canvas(painter);
@@ -217,7 +224,9 @@ void TPainPenArrow::Paint(QPainter* target) {
         if (UseGdiPlus()) {
             qv::GPen pen = styledPen(*this);
             pen.setEndCap(qv::LineCap::ArrowAnchor);
-            qv::Graphics(painter).drawLine(pen, QPointF(StartX, StartY), QPointF(EndX, EndY));
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.drawLine(pen, QPointF(StartX, StartY), QPointF(EndX, EndY));
             return;
         }
         qv::Canvas canvas(painter);

@@ -247,6 +247,27 @@ TEST(Graphics, HatchFillsShowThePictureBetweenTheLines) {
     EXPECT_TRUE(pixelIs(image, 3, 9, white));
 }
 
+// Hatch brushes are reused between fills: each fill must still get its own colours and style,
+// also once more hatches have been used than are kept.
+TEST(Graphics, EveryHatchFillKeepsItsOwnColoursAndStyle) {
+    using H = qv::HatchStyle;
+    const auto fillAndRead = [](H style, qv::Argb fore) {
+        QImage image = canvas(8, 8, white);
+        qv::Graphics(&image).fillRectangle(qv::GBrush::hatch(style, fore, 0xFF000000u),
+                                           {0, 0, 8, 8});
+        return std::pair{image.pixelColor(0, 0), image.pixelColor(3, 5)};
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 40; ++i) {
+            const qv::Argb fore = 0xFF000000u | qv::Argb(i * 6 + 10) << 16 | qv::Argb(i);
+            const H style = i % 2 ? H::Horizontal : H::Vertical;
+            SCOPED_TRACE(testing::Message() << "round " << round << " hatch " << i);
+            const auto [line, gap] = fillAndRead(style, fore);
+            EXPECT_EQ(line, qv::colorFromArgb(fore));
+            EXPECT_EQ(gap, black);
+        }
+}
+
 TEST(Graphics, NegativeSizeShapesEqualTheNormalisedOnes) {
     const QRectF dragged(70, 55, -50, -35);
     const QRectF normal(20, 20, 50, 35);
