@@ -5,8 +5,9 @@
 //   {"class": "TGExManager", "name": "Page", "properties": {"PageType": "gpA4"},
 //    "events": {"OnDataChanged": "PageDataChanged"}, "children": [ ... ]}
 //
-// Sub-objects owned by a component (a font) are nested property objects; references to other
-// components are their names, resolved through the tree after loading.
+// Sub-objects owned by a component (a font) are nested property objects, owned collections (the
+// SD lines of a reference) arrays of their items' properties; references to other components are
+// their names, resolved through the tree after loading.
 #include "growthchart/engine/GExClass.h"
 
 #include <QByteArray>
