@@ -1,0 +1,66 @@
+#pragma once
+// The registration window: lists the registrations of the active image, selects the one new
+// objects join and toggles their visibility. It is the application's main form and creates the
+// main window; closing it goes through the main window's close steps so nothing is lost.
+#include "drawtool/sheet/uLayer.h"
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+class TfrmMain;
+class TPainSheetModel;
+struct TStartOptions;
+
+class TfrmLayer : public QWidget {
+    Q_OBJECT
+public:
+    TfrmLayer();
+    ~TfrmLayer() override;
+
+    // Creates the main window and runs its start-up; false when the program must end (the user
+    // has been told why).
+    bool CreateMain(const TStartOptions& options);
+    TfrmMain* Main() const { return main_.get(); }
+
+    // Keeps the record for the run; listed in AllLayers unless its PainID already is.
+    TLayer* AddToAllLayers(std::unique_ptr<TLayer> layer);
+    const std::vector<TLayer*>& AllLayers() const { return allLayers_; }
+    int UnsignedCount() const { return unsignedCount_; }
+
+    // Shows the registrations of a page (null: none) and selects its current one.
+    void LoadLayers(TPainSheetModel* sheet);
+    // Selects the registration of a row and makes it the current one.
+    void SelectRow(int row);
+    void RepaintList();
+    // "%d, %s, %s" per known registration.
+    QStringList ListAllLayers() const;
+
+    QTreeWidget* lvLayer = nullptr;
+    QPushButton* btnCopyItems = nullptr;
+    QPushButton* btnPasteItems = nullptr;
+    QPushButton* btnLayers = nullptr;
+    QPushButton* btnAddLayer = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // The main window has gone through its close steps; the application may end.
+    void MainClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readRegistry();
+    void writeRegistry() const;
+    void chooseExisting();
+
+    std::unique_ptr<TfrmMain> main_;
+    std::vector<std::unique_ptr<TLayer>> store_;
+    std::vector<TLayer*> allLayers_;
+    int unsignedCount_ = 0;
+    TPainSheetModel* sheet_ = nullptr;
+    bool mainClosed_ = false;
+};

@@ -1,0 +1,11 @@
+#include "drawtool/shell/uHostProtocol.h"
+
+namespace hostprotocol {
+
+bool IsQuitRequest(const QString& clipboardText, const QString& patientID) {
+    if (patientID.isEmpty() || !clipboardText.startsWith(QuitPrefix))
+        return false;
+    return clipboardText.mid(QuitPrefix.size(), PatientIDLength) == patientID;
+}
+
+} // namespace hostprotocol

@@ -1,0 +1,82 @@
+#pragma once
+// The tool panel on the left of the main window: the tool buttons (one radio group, the pen and
+// region variants stacked in one place), the drawing settings lists with their stored values,
+// the font style toggles and the settings preview.
+#include "drawtool/objects/uDrawProps.h"
+
+#include <QWidget>
+#include <map>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+class TToolPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TToolPanel(QWidget* parent = nullptr);
+
+    // Fills the settings lists with their items and stored values, defaults selected.
+    void FillSettingsLists();
+    // Glyphs from the standard resource file; without it the built-in ones stay.
+    void LoadGlyphs();
+    // Shows the tool's button pressed (and its variant in place of the others).
+    void ShowTool(int tool);
+    // The settings as the controls show them.
+    DrawProps ReadDrawProps() const;
+    // The controls show the settings.
+    void ShowDrawProps(const DrawProps& props);
+    void DrawPreview(const DrawProps& props);
+    // Enables the tool buttons and settings; the needle controls also need an image of kind 2.
+    void EnableTools(bool allowed, bool needleImage);
+    void EnableSettings(bool enable);
+    QImage PreviewImage() const { return preview_; }
+
+    // The settings kept per user.
+    void ReadRegistry();
+    void WriteRegistry() const;
+
+    QToolButton* ToolButton(int tool) const;
+
+    QComboBox* ColorBox1 = nullptr;
+    QComboBox* cboAlpha = nullptr;
+    QComboBox* cboPenWidth = nullptr;
+    QComboBox* cboDot = nullptr;
+    QComboBox* cboRgnPattern = nullptr;
+    QComboBox* cboFontName = nullptr;
+    QComboBox* cboFontSize = nullptr;
+    QToolButton* sbtnFontBold = nullptr;
+    QToolButton* sbtnFontItalic = nullptr;
+    QToolButton* sbtnFontUnder = nullptr;
+    QToolButton* sbtnFontShadow = nullptr;
+    QComboBox* cboPlaceNeedle = nullptr;
+    QComboBox* cboDirection = nullptr;
+    QCheckBox* chkFreeNeedle = nullptr;
+    QLabel* lblSymbolAlias = nullptr;
+    QLabel* imgPreview = nullptr;
+    QWidget* panToolXtra = nullptr;
+    QWidget* panSettings = nullptr;
+
+signals:
+    // A tool button was pressed (left button) or a variant chosen.
+    void ToolChosen(int tool);
+    // The symbol button asks for the picker.
+    void SymbolChoiceRequested();
+    // A settings control changed; `what` names the setting (Color, Alpha, Width, Dot, Pattern,
+    // FontName, FontSize, FontStyle, Shadow).
+    void SettingChanged(const QString& what);
+    void NeedleDirectionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* addTool(int tool, const char* name, const QString& hint);
+    void chooseVariant(int firstTool, int lastTool, QToolButton* anchor);
+
+    QButtonGroup* tools_ = nullptr;
+    std::map<int, QToolButton*> buttons_;
+    QImage preview_;
+};
