@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 TPainSheetModel::TPainSheetModel(IDrawToolState& state) : state_(state) {}
 
@@ -108,6 +109,35 @@ void TPainSheetModel::Redraw() {
         pagePainter_ = nullptr;
     }
     pictureChanged();
+}
+
+QImage TPainSheetModel::LayerPicture(const TLayer& layer) {
+    if (Background.isNull())
+        return {};
+    // Objects paint on the page's picture: lend them a fresh one, and hide the selection for
+    // the moment, so that the page keeps its own picture and selection.
+    QImage shown = std::exchange(Picture, Background.copy());
+    std::vector<TPainGraphic*> selected;
+    for (const auto& g : Graphics)
+        if (std::exchange(g->Selected, false))
+            selected.push_back(g.get());
+    const auto restore = [&] {
+        pagePainter_ = nullptr;
+        for (TPainGraphic* g : selected)
+            g->Selected = true;
+        return std::exchange(Picture, std::move(shown));
+    };
+    try {
+        QPainter painter(&Picture);
+        pagePainter_ = &painter;
+        for (const auto& g : Graphics)
+            if (g->PainID == layer.PainID && !g->Deleted)
+                g->Paint();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    return restore();
 }
 
 void TPainSheetModel::DeselectAll() {

@@ -86,6 +86,9 @@ public:
         if (PictureStale)
             Redraw();
     }
+    // The background with the objects of one registration, shown or hidden, without selection
+    // marks; the page and its picture stay as they are. Null without a picture.
+    QImage LayerPicture(const TLayer& layer);
     void DeselectAll();
     void SelectAt(int x, int y, bool openDialog);
 
