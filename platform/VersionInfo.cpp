@@ -38,6 +38,9 @@ public:
             return std::nullopt;
         if (shnum == 0 || shstrndx >= shnum || shentsize < (wide_ ? 64u : 40u))
             return std::nullopt;
+        // A table that runs out of the file means a damaged file.
+        if (shoff > quint64(size_) || shnum * shentsize > quint64(size_) - shoff)
+            return std::nullopt;
         const auto names = section(shoff, shentsize, shstrndx);
         if (!names)
             return std::nullopt;
