@@ -87,6 +87,10 @@ TEST(Strip, WiderThanTheMainWindowItScrolls) {
     EXPECT_EQ(strip.width(), 500);
     const int bar = strip.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_EQ(strip.height(), 110 + 18 + bar + 41);
+    strip.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(strip.ScrollBox->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(strip.ScrollBox->viewport()->height(), 110 + 18) << "labels cut off";
 }
 
 TEST(Strip, OneRegistrationPerThumbnailHiddenOnesIncluded) {
