@@ -114,6 +114,25 @@ QCursor TPainSheet::ToolCursor(int tool, int needleDirection, bool freeNeedle) {
     return QCursor(QPixmap::fromImage(picture), hotSpot.x(), hotSpot.y());
 }
 
+QCursor TPainSheet::SymbolCursor(const qv::Bitmap& symbol) {
+    constexpr int Side = 32;
+    QImage picture(Side, Side, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    if (!symbol.image().isNull()) {
+        QPainter painter(&picture);
+        const QImage& glyph = symbol.image();
+        painter.drawImage((Side - glyph.width()) / 2, (Side - glyph.height()) / 2, glyph);
+    }
+    // Lime is the cursor's transparent colour.
+    for (int y = 0; y < Side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < Side; ++x)
+            if ((line[x] & 0xFFFFFF) == 0x00FF00)
+                line[x] = 0;
+    }
+    return QCursor(QPixmap::fromImage(picture), Side / 2, Side / 2);
+}
+
 void TPainSheet::PictureChanged() {
     const QSize size = model_->Picture.size();
     if (image_->size() != size) {
@@ -144,7 +163,9 @@ void TPainSheet::SetPictureCursor(TSheetCursor cursor) {
     case TSheetCursor::Tool: {
         const IDrawToolState& state = model_->State();
         image_->setCursor(
-            ToolCursor(state.CurrentTool(), state.NeedleDirection(), state.FreeNeedle()));
+            state.CurrentTool() == ToolSymbol
+                ? SymbolCursor(state.CurrentSymbolBitmap())
+                : ToolCursor(state.CurrentTool(), state.NeedleDirection(), state.FreeNeedle()));
         break;
     }
     }

@@ -23,6 +23,9 @@ public:
     // The cursor of a tool from the standard resource file (the needle by its direction);
     // the arrow when the file or the cursor is missing.
     static QCursor ToolCursor(int tool, int needleDirection, bool freeNeedle);
+    // The symbol tool's cursor: the symbol centred on 32 x 32 white, lime transparent, the hot
+    // spot in the middle.
+    static QCursor SymbolCursor(const qv::Bitmap& symbol);
 
     void PictureChanged() override;
     void ConfineCursor(bool confine) override { confined_ = confine; }
