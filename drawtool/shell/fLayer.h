@@ -1,9 +1,12 @@
 #pragma once
 // The registration window: lists the registrations of the active image, selects the one new
-// objects join and toggles their visibility. It is the application's main form and creates the
-// main window; closing it goes through the main window's close steps so nothing is lost.
+// objects join, toggles their visibility and copies needles between them. It is the
+// application's main form and creates the main window; closing it goes through the main
+// window's close steps so nothing is lost.
+#include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/sheet/uLayer.h"
 
+#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -32,11 +35,26 @@ public:
 
     // Shows the registrations of a page (null: none) and selects its current one.
     void LoadLayers(TPainSheetModel* sheet);
+    TPainSheetModel* Sheet() const { return sheet_; }
     // Selects the registration of a row and makes it the current one.
     void SelectRow(int row);
+    // The record of the selected row; null when none is selected.
+    const TLayer* SelectedLayer() const;
+    // Redraws the rows' marks and updates the copy and paste buttons to the selection.
     void RepaintList();
+    // Toggles a row's visibility as a click on its eye does.
+    void ToggleVisible(int row);
     // "%d, %s, %s" per known registration.
     QStringList ListAllLayers() const;
+
+    // "Registreringar": puts a registration of the run onto the active image. False when the
+    // user cancelled.
+    bool ChooseExisting();
+
+    // "&Kopiera nålar" and "Klistra &in".
+    void CopyNeedles();
+    void PasteNeedles();
+    int CopiedCount() const { return int(copied_.size()); }
 
     QTreeWidget* lvLayer = nullptr;
     QPushButton* btnCopyItems = nullptr;
@@ -55,7 +73,8 @@ protected:
 private:
     void readRegistry();
     void writeRegistry() const;
-    void chooseExisting();
+    void updateCopyButtons();
+    std::vector<const TPainNeedle*> selectedNeedlesOf(int painID) const;
 
     std::unique_ptr<TfrmMain> main_;
     std::vector<std::unique_ptr<TLayer>> store_;
@@ -63,4 +82,7 @@ private:
     int unsignedCount_ = 0;
     TPainSheetModel* sheet_ = nullptr;
     bool mainClosed_ = false;
+    // What the copied needles were at the moment of copying; they stay on their page.
+    std::vector<TNeedleData> copied_;
+    int copySource_ = 0;
 };

@@ -4,8 +4,11 @@
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fLayer.h"
 #include "drawtool/shell/uHostProtocol.h"
+#include "drawtool/shell/uPageControl.h"
 #include "drawtool/shell/uToolPanel.h"
+#include "drawtool/shell/uToolbarIcons.h"
 #include "platform/Clipboard.h"
+#include "platform/Locale.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/ResourceLibrary.h"
@@ -15,26 +18,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTextStream>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -70,45 +62,16 @@ bool TfrmMain::StartUp() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     panel_ = new TToolPanel(central);
-    panel_->setFixedWidth(181);
     row->addWidget(panel_);
     auto* pages = new QStackedWidget(central);
-    pc = new QTabWidget(pages);
-    pc->setObjectName(QStringLiteral("pc"));
-    pc->setTabPosition(QTabWidget::South);
-    pc->setDocumentMode(true);
-    panWatermark = new QWidget(pages);
-    panWatermark->setObjectName(QStringLiteral("panWatermark"));
-    panWatermark->setAutoFillBackground(true);
-    QPalette white = panWatermark->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panWatermark->setPalette(white);
-    auto* mark = new QLabel(QStringLiteral("Quorvik Rita"), panWatermark);
-    mark->setStyleSheet(QStringLiteral("color: #d0d0d8; font-size: 48pt; font-weight: bold;"));
-    auto* markLayout = new QVBoxLayout(panWatermark);
-    markLayout->addWidget(mark, 0, Qt::AlignCenter);
+    pages->setObjectName(QStringLiteral("panPages"));
+    pc = new TPageControl(pages);
+    panWatermark = new TWatermarkPanel(pages);
     pages->addWidget(pc);
     pages->addWidget(panWatermark);
     row->addWidget(pages, 1);
-
-    panDebug = new QWidget(central);
-    panDebug->setObjectName(QStringLiteral("panDebug"));
-    auto* debug = new QVBoxLayout(panDebug);
-    lblPainID = new QLabel(QStringLiteral("PainID 0"), panDebug);
-    debug->addWidget(lblPainID);
-    auto* memo = new QPlainTextEdit(panDebug);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->hide();
-    auto* listLayers = new QPushButton(QStringLiteral("Lager"), panDebug);
-    connect(listLayers, &QPushButton::clicked, this,
-            [this, memo] { memo->setPlainText(layers_.ListAllLayers().join(QLatin1Char('\n'))); });
-    debug->addWidget(listLayers);
-    debug->addWidget(memo);
-    debug->addStretch();
-    panDebug->setFixedWidth(200);
-    panDebug->hide();
+    buildDebugPanel(central);
     row->addWidget(panDebug);
-    connect(mnuShowMemo, &QAction::toggled, memo, &QWidget::setVisible);
     setCentralWidget(central);
 
     // The point table exists only with the acupuncture resource file.
@@ -129,11 +92,19 @@ bool TfrmMain::StartUp() {
     patientID_ = journal.PatientID();
     vgName_ = journal.VGName();
     vgInit_ = journal.VGInit();
+    // New registrations take the visit's date; a host that sends none gets today's.
     const QString date = journal.Date();
-    statusPanels[0]->setText(date.isEmpty() ? QDate::currentDate().toString(Qt::ISODate) : date);
+    showJournal(date.isEmpty() ? qv::Locale::current().dateToStr(QDate::currentDate()) : date,
+                vgName_);
+    const QString patient = journal.PatientStr();
+    setWindowTitle(patient.isEmpty() ? QStringLiteral("Quorvik Rita") : patient);
     loadFinished_ = false;
     newDocument_ = !document_.Read(xml_, *this);
     loadFinished_ = true;
+    connect(pc, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
+    // A new document starts with the clinician choosing its first image.
+    if (newDocument_ && !NewImage() && startCancelled_)
+        return false;
 
     loadLastSymbol();
     props_ = panel_->ReadDrawProps();
@@ -145,28 +116,17 @@ bool TfrmMain::StartUp() {
     }
     connect(panel_, &TToolPanel::ToolChosen, this, &TfrmMain::SelectTool);
     connect(panel_, &TToolPanel::SettingChanged, this, &TfrmMain::SettingChanged);
-    // The current symbol is placed; choosing another one is the resource picker's.
-    connect(panel_, &TToolPanel::SymbolChoiceRequested, this, [this] { SelectTool(ToolSymbol); });
-    connect(panel_, &TToolPanel::NeedleDirectionChanged, this, [this] {
-        const char* glyphs[] = {"BTNAKULEFT", "BTNAKURIGHT", "BTNAKUUP", "BTNAKUDOWN"};
-        qv::ResourceLibrary library;
-        const int direction = NeedleDirection();
-        if (direction >= 0 && direction < 4 && library.load(DefaultSymbol)) {
-            const QImage glyph =
-                library.image(QV_RT_BITMAP, QString::fromLatin1(glyphs[direction]));
-            if (!glyph.isNull())
-                panel_->ToolButton(ToolNeedle)->setIcon(QPixmap::fromImage(glyph));
-        }
-        SelectTool(ToolNeedle);
-    });
-    connect(pc, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
+    connect(panel_, &TToolPanel::SymbolChoiceRequested, this, &TfrmMain::chooseSymbol);
+    connect(panel_, &TToolPanel::NeedleDirectionChanged, this, &TfrmMain::needleDirectionChanged);
 
     tmrShutDown = new QTimer(this);
     tmrShutDown->setInterval(hostprotocol::PollIntervalMs);
     connect(tmrShutDown, &QTimer::timeout, this, &TfrmMain::PollClipboard);
     tmrShutDown->start();
+    setHintTimings();
     qApp->installEventFilter(this);
 
+    needleDirectionChanged();
     SelectTool(ToolSelect);
     if (pc->count() == 0) {
         qv::MessageBox::show(qv::MessageKind::Information,
@@ -190,183 +150,19 @@ bool TfrmMain::StartUp() {
     showMaximized();
     // Shown after the main window so that it lies above it.
     if (const TPainSheetModel* sheet = ActiveSheet())
-        showLayerWindow(sheet->Layers.size() > 1);
+        ShowLayerWindow(sheet->Layers.size() > 1);
     // Hosts' test rigs find the controls by the places the window reports.
     if (qEnvironmentVariableIsSet("QVDRAW_REPORT_LAYOUT"))
         QTimer::singleShot(500, this, &TfrmMain::reportLayout);
     return true;
 }
 
-void TfrmMain::reportLayout() const {
-    QTextStream out(stdout);
-    auto report = [&](const QString& name, const QWidget* widget) {
-        if (!widget || !widget->isVisible())
-            return;
-        const QPoint corner = widget->mapTo(this, QPoint(0, 0));
-        out << "qvdraw2-widget " << name << ' ' << corner.x() << ' ' << corner.y() << ' '
-            << widget->width() << ' ' << widget->height() << '\n';
-    };
-    for (QToolButton* button : findChildren<QToolButton*>())
-        report(button->objectName().isEmpty() ? button->text() : button->objectName(), button);
-    for (QAction* menu : menuBar()->actions()) {
-        const QRect item = menuBar()->actionGeometry(menu);
-        const QPoint corner = menuBar()->mapTo(this, item.topLeft());
-        out << "qvdraw2-widget menu-" << menu->text().remove(QLatin1Char('&')) << ' ' << corner.x()
-            << ' ' << corner.y() << ' ' << item.width() << ' ' << item.height() << '\n';
-    }
-    for (int i = 0; i < pc->count(); ++i)
-        report(QStringLiteral("page%1").arg(i),
-               static_cast<TPainSheet*>(pc->widget(i))->ImageControl());
-    out.flush();
-}
-
-void TfrmMain::buildToolbarAndMenus() {
-    auto* bar = addToolBar(QStringLiteral("tbarButtons"));
-    bar->setObjectName(QStringLiteral("tbarButtons"));
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-
-    auto* saveAndClose = bar->addAction(QStringLiteral("Spara och stäng"));
-    saveAndClose->setObjectName(QStringLiteral("tbtnSaveAndClose"));
-    connect(saveAndClose, &QAction::triggered, this, &TfrmMain::SaveAndClose);
-    bar->addSeparator();
-
-    acCloseImage = new QAction(QStringLiteral("Stäng bild"), this);
-    acCloseImage->setObjectName(QStringLiteral("acCloseImage"));
-    connect(acCloseImage, &QAction::triggered, this, [this] {
-        TPainSheetModel* sheet = ActiveSheet();
-        if (!sheet)
-            return;
-        if (sheet->LiveCount() > 0 &&
-            qv::MessageBox::show(qv::MessageKind::Confirmation,
-                                 QStringLiteral("Vid stängning av bild raderas även alla "
-                                                "registreringar på bilden.\r\nVill du stänga "
-                                                "vald bild?"),
-                                 qv::MessageButton::Yes | qv::MessageButton::No,
-                                 this) != qv::MessageButton::Yes)
-            return;
-        sheet->DeselectAll();
-        currentGraphic_ = nullptr;
-        QWidget* page = pc->currentWidget();
-        pc->removeTab(pc->currentIndex());
-        delete page;
-        // The image and its registrations leave the document when it is saved.
-        documentChanged_ = true;
-        if (pc->count() == 0)
-            showLayerWindow(false);
-        layers_.LoadLayers(ActiveSheet());
-        SelectTool(ToolSelect);
-        updateWatermark();
-    });
-    bar->addAction(acCloseImage);
-    tbtnLayer = new QToolButton(bar);
-    tbtnLayer->setObjectName(QStringLiteral("tbtnLayer"));
-    tbtnLayer->setText(QStringLiteral("Visa lager"));
-    tbtnLayer->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(tbtnLayer, &QToolButton::clicked, this, &TfrmMain::toggleLayerWindow);
-    bar->addWidget(tbtnLayer);
-    bar->addSeparator();
-
-    auto zAction = [this](const QString& text, const char* name, void (TPainSheetModel::*step)()) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, step] {
-            if (TPainSheetModel* sheet = ActiveSheet(); sheet && currentGraphic_)
-                (sheet->*step)();
-        });
-        zOrderActions << action;
-        return action;
-    };
-    auto* toBack =
-        zAction(QStringLiteral("Flytta längst bak"), "acSendToBack", &TPainSheetModel::SendToBack);
-    auto* back =
-        zAction(QStringLiteral("Flytta bakåt"), "acMoveBack", &TPainSheetModel::SendBackward);
-    auto* forward =
-        zAction(QStringLiteral("Flytta framåt"), "acMoveForward", &TPainSheetModel::BringForward);
-    auto* toFront = zAction(QStringLiteral("Flytta längst fram"), "acSendToFront",
-                            &TPainSheetModel::BringToFront);
-    const std::pair<QAction*, const char*> zHints[] = {{toBack, "Placera längst bak"},
-                                                       {back, "Flytta bakåt"},
-                                                       {forward, "Flytta framåt"},
-                                                       {toFront, "Placera längst fram"}};
-    for (const auto& [action, hint] : zHints) {
-        action->setToolTip(QString::fromUtf8(hint));
-        bar->addAction(action);
-    }
-    bar->addSeparator();
-    acRestore = new QAction(QStringLiteral("Återställ"), this);
-    acRestore->setObjectName(QStringLiteral("acRestore"));
-    acRestore->setToolTip(QStringLiteral("Återställ raderade objekt"));
-    acRestore->setEnabled(false);
-    connect(acRestore, &QAction::triggered, this, [this] {
-        if (TPainSheetModel* sheet = ActiveSheet())
-            sheet->RestoreDeleted();
-    });
-    bar->addAction(acRestore);
-    acDelete = new QAction(QStringLiteral("Radera objekt"), this);
-    acDelete->setObjectName(QStringLiteral("acDelete"));
-    acDelete->setToolTip(QStringLiteral("Radera markerade objekt"));
-    connect(acDelete, &QAction::triggered, this, &TfrmMain::deleteSelected);
-    bar->addAction(acDelete);
-
-    // The toolbar's buttons carry the names of their commands.
-    for (QAction* action : bar->actions()) {
-        if (QWidget* button = bar->widgetForAction(action); button && button != tbtnLayer)
-            button->setObjectName(action->objectName());
-    }
-
-    acNewLayer = new QAction(QStringLiteral("Nytt lager"), this);
-    acNewLayer->setObjectName(QStringLiteral("acNewLayer"));
-    connect(acNewLayer, &QAction::triggered, this, &TfrmMain::newLayer);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Arkiv"));
-    file->addAction(acNewLayer);
-    file->addAction(acCloseImage);
-    file->addSeparator();
-    auto* closeItem = file->addAction(QStringLiteral("&Stäng"));
-    connect(closeItem, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Redigera"));
-    edit->addAction(QStringLiteral("Ångra"));
-    edit->addAction(acDelete);
-    for (QAction* action : zOrderActions)
-        edit->addAction(action);
-
-    QMenu* settings = menuBar()->addMenu(QStringLiteral("Inställningar"));
-    mnuObjectHints = settings->addAction(QStringLiteral("Informationstext objekt"));
-    mnuObjectHints->setCheckable(true);
-    mnuObjectHints->setChecked(true);
-    mnuPrintInfo = settings->addAction(QStringLiteral("Info på utskrift"));
-    mnuPrintInfo->setCheckable(true);
-    mnuPrintInfo->setChecked(true);
-    mnuShowMemo = settings->addAction(QStringLiteral("Visa memofält"));
-    mnuShowMemo->setCheckable(true);
-    mnuShowMemo->setVisible(false);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("Visa"));
-    connect(view->addAction(QStringLiteral("Visa Lager")), &QAction::triggered, this,
-            &TfrmMain::toggleLayerWindow);
-
-    auto* help = menuBar()->addAction(QStringLiteral("Hjälp"));
-    help->setShortcut(Qt::Key_F1);
-    connect(help, &QAction::triggered, this, &TfrmMain::openHelp);
-    addAction(help);
-}
-
-void TfrmMain::buildStatusBar() {
-    for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(this);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(i == 2 ? 400 : 100);
-        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
-        statusPanels << panel;
-    }
-}
-
 void TfrmMain::readRegistry() {
     const qv::Registry registry(SettingsKey);
     if (!registry.keyExists())
         return;
+    imageNode_ = registry.readString(QStringLiteral("ImageNode"), imageNode_);
+    symbolNode_ = registry.readString(QStringLiteral("SymbolNode"), symbolNode_);
     const int state = registry.readInteger(QStringLiteral("WindowState"), wsNormal);
     if (state == wsMaximized)
         return;
@@ -393,6 +189,8 @@ void TfrmMain::writeRegistry() const {
     registry.writeInteger(QStringLiteral("Top"), maximised ? 0 : y());
     registry.writeString(QStringLiteral("LastSymbol"),
                          symbolDll_ + QLatin1Char(';') + QString::number(symbolIndex_));
+    registry.writeString(QStringLiteral("SymbolNode"), symbolNode_);
+    registry.writeString(QStringLiteral("ImageNode"), imageNode_);
     panel_->WriteRegistry();
 }
 
@@ -407,10 +205,11 @@ bool TfrmMain::loadSymbol(const QString& dll, int index) {
         if (const auto name = library.callName("GetSymAlias", index))
             panel_->lblSymbolAlias->setText(*name);
     }
-    panel_->ToolButton(ToolSymbol)->setIcon(QPixmap::fromImage(picture));
+    panel_->ToolButton(ToolSymbol)->setIcon(CrispGlyph(picture));
     symbolDll_ = dll;
     symbolIndex_ = index;
     symbolBitmap_ = qv::Bitmap(picture);
+    refreshToolCursor();
     return true;
 }
 
@@ -442,9 +241,26 @@ void TfrmMain::SetCurrentTool(int tool) {
 void TfrmMain::SelectTool(int tool) {
     SetCurrentTool(tool);
     if (tool != ToolNeedle)
-        panel_->cboDirection->hide();
-    if (auto* page = qobject_cast<TPainSheet*>(pc->currentWidget()))
+        panel_->HideDirectionList();
+    refreshToolCursor();
+}
+
+void TfrmMain::refreshToolCursor() {
+    if (auto* page = qobject_cast<TPainSheet*>(pc ? pc->currentWidget() : nullptr))
         page->SetPictureCursor(TSheetCursor::Tool);
+}
+
+void TfrmMain::needleDirectionChanged() {
+    static const char* const glyphs[] = {"BTNAKULEFT", "BTNAKURIGHT", "BTNAKUUP", "BTNAKUDOWN"};
+    const int direction = NeedleDirection();
+    qv::ResourceLibrary library;
+    if (direction >= 0 && direction < 4 && library.load(DefaultSymbol)) {
+        const QImage glyph = library.image(QV_RT_BITMAP, QString::fromLatin1(glyphs[direction]));
+        if (!glyph.isNull())
+            panel_->ToolButton(ToolNeedle)->setIcon(CrispGlyph(glyph));
+    }
+    SelectTool(ToolNeedle);
+    panel_->HideDirectionList();
 }
 
 void TfrmMain::ToggleButtonsAndActions(bool enable) {
@@ -517,6 +333,44 @@ void TfrmMain::SetCurrentSymbol(const QString& dll, int index) {
     loadSymbol(dll, index);
 }
 
+void TfrmMain::SetCurrentSymbol(const QString& dll, int index, const qv::Bitmap& glyph,
+                                const QString& alias) {
+    symbolDll_ = dll;
+    symbolIndex_ = index;
+    symbolBitmap_ = glyph;
+    panel_->ToolButton(ToolSymbol)->setIcon(CrispGlyph(glyph.image()));
+    panel_->lblSymbolAlias->setText(alias);
+    refreshToolCursor();
+}
+
+void TfrmMain::ActivateSheet(TPainSheetModel* sheet) {
+    for (int i = 0; i < pc->count(); ++i) {
+        if (&static_cast<TPainSheet*>(pc->widget(i))->Model() == sheet)
+            pc->setCurrentIndex(i);
+    }
+}
+
+QString TfrmMain::StatusDate() const {
+    return statusPanels[0]->text();
+}
+
+const TLayer* TfrmMain::SelectedLayer() const {
+    return layers_.SelectedLayer();
+}
+
+void TfrmMain::ReloadLayers(TPainSheetModel* sheet) {
+    layers_.LoadLayers(sheet);
+}
+
+QRect TfrmMain::SymbolButtonRect() const {
+    const QToolButton* button = panel_->ToolButton(ToolSymbol);
+    return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+}
+
+QPoint TfrmMain::ClientTopLeft() const {
+    return centralWidget() ? centralWidget()->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint());
+}
+
 bool TfrmMain::ShowObjectHints() const {
     return mnuObjectHints->isChecked();
 }
@@ -556,30 +410,6 @@ void TfrmMain::LayerSelected(const TLayer& layer) {
 
 void TfrmMain::EnableNewLayer(bool enable) {
     acNewLayer->setEnabled(enable);
-}
-
-void TfrmMain::newLayer() {
-    TPainSheetModel* sheet = ActiveSheet();
-    if (!sheet)
-        return;
-    const int index = int(sheet->Layers.size());
-    if (!sheet->AddLayer(0, statusPanels[0]->text(), vgInit_, vgName_, false, true,
-                         QStringLiteral("Ny registrering")))
-        return;
-    sheet->CurrentLayerIndex = index;
-    layers_.LoadLayers(sheet);
-}
-
-void TfrmMain::deleteSelected() {
-    TPainSheetModel* sheet = ActiveSheet();
-    if (!sheet)
-        return;
-    const bool anySelected = std::any_of(sheet->Graphics.begin(), sheet->Graphics.end(),
-                                         [](const auto& g) { return g->Selected && !g->Deleted; });
-    if (!anySelected)
-        return;
-    sheet->DeleteSelected();
-    currentGraphic_ = nullptr;
 }
 
 void TfrmMain::SettingChanged(const QString& what) {
@@ -629,7 +459,9 @@ bool TfrmMain::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString
         SelectTool(ToolSelect);
         handled = true;
     } else if (key == Qt::Key_Delete) {
-        if (!(text && text->Editing))
+        if (text && text->Editing)
+            text->EditKey(vk, typed);
+        else
             deleteSelected();
         handled = true;
     } else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
@@ -646,7 +478,20 @@ bool TfrmMain::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString
     return handled;
 }
 
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && panel_)
+        panel_->DrawPreview(props_);
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A gesture on a page may have changed the selection (a lasso, a click beside every
+    // object): the registration list's marks and copy button follow once the page is done.
+    if (event->type() == QEvent::MouseButtonRelease && !closed_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && pc && pc->isAncestorOf(widget))
+            QTimer::singleShot(0, &layers_, &TfrmLayer::RepaintList);
+    }
     if (event->type() == QEvent::KeyPress && isActiveWindow() && !closed_) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys of the main window and its pages only; dialogs keep theirs.
@@ -656,108 +501,4 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// --- pages ---------------------------------------------------------------------------------
-
-void TfrmMain::pageChanged() {
-    if (!loadFinished_)
-        return;
-    layers_.LoadLayers(ActiveSheet());
-    updateWatermark();
-}
-
-void TfrmMain::updateWatermark() {
-    auto* pages = static_cast<QStackedWidget*>(pc->parentWidget());
-    pages->setCurrentWidget(pc->count() > 0 ? static_cast<QWidget*>(pc) : panWatermark);
-    tbtnLayer->setEnabled(pc->count() > 0);
-}
-
-void TfrmMain::toggleLayerWindow() {
-    showLayerWindow(!layers_.isVisible());
-}
-
-void TfrmMain::showLayerWindow(bool show) {
-    layers_.setVisible(show);
-    if (show)
-        layers_.raise();
-    tbtnLayer->setText(show ? QStringLiteral("Göm lager") : QStringLiteral("Visa lager"));
-}
-
-void TfrmMain::openHelp() {
-    const QString path = QDir(qv::Shell::programFolder()).filePath(QStringLiteral("ritman.pdf"));
-    if (!QFileInfo::exists(path)) {
-        qv::MessageBox::show(qv::MessageKind::Information,
-                             QStringLiteral("Kan inte hitta informationsfilen ") + path +
-                                 QLatin1Char('!'),
-                             qv::MessageButton::Ok, this);
-        return;
-    }
-    qv::Shell::openWithDefaultProgram(path);
-}
-
-// --- closing -------------------------------------------------------------------------------
-
-void TfrmMain::SaveAndClose() {
-    quitRequested_ = true;
-    close();
-}
-
-void TfrmMain::PollClipboard() {
-    // A question or a save is under way; the next tick looks again.
-    if (inCloseQuery_ || closed_)
-        return;
-    const QString text = qv::Clipboard::current().text();
-    if (text == declinedRequest_ || !hostprotocol::IsQuitRequest(text, patientID_))
-        return;
-    quitRequested_ = true;
-    if (!close())
-        declinedRequest_ = text;
-}
-
-bool TfrmMain::closeQuery() {
-    if (!documentChanged_)
-        return true;
-    if (!quitRequested_) {
-        const qv::MessageButton answer = qv::MessageBox::show(
-            qv::MessageKind::Confirmation,
-            QStringLiteral("Data har ändrats sedan programmet startades. Vill du spara ändringar?"),
-            qv::MessageButton::Yes | qv::MessageButton::No | qv::MessageButton::Cancel, this);
-        if (answer == qv::MessageButton::Cancel)
-            return false;
-        if (answer == qv::MessageButton::No)
-            return true;
-    }
-    if (!document_.Save(options_.documentPath, *this)) {
-        // The reason has been shown. Staying open keeps the drawing; the user may try again
-        // or close without saving.
-        quitRequested_ = false;
-        return false;
-    }
-    resultToken_ = hostprotocol::TokenChanged;
-    return true;
-}
-
-void TfrmMain::closeSteps() {
-    closed_ = true;
-    tmrShutDown->stop();
-    writeRegistry();
-    qv::Clipboard::current().setTextPersistent(resultToken_);
-    layers_.MainClosed();
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (closed_) {
-        event->accept();
-        return;
-    }
-    inCloseQuery_ = true;
-    const bool allowed = closeQuery();
-    inCloseQuery_ = false;
-    if (!allowed) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    closeSteps();
 }

@@ -5,17 +5,21 @@
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/sheet/IDrawToolState.h"
 #include "drawtool/sheet/uSheetDocument.h"
+#include "drawtool/shell/IResourceHost.h"
+#include "drawtool/shell/uPagePrint.h"
 
 #include <QMainWindow>
 
 class QAction;
 class QLabel;
-class QTabWidget;
+class QPlainTextEdit;
 class QTimer;
 class QToolButton;
 class TfrmLayer;
+class TPageControl;
 class TPainSheet;
 class TToolPanel;
+class TWatermarkPanel;
 
 struct TStartOptions {
     QString documentPath;
@@ -23,7 +27,10 @@ struct TStartOptions {
     bool debug = false;
 };
 
-class TfrmMain : public QMainWindow, public IDrawToolState, public ISheetHost {
+class TfrmMain : public QMainWindow,
+                 public IDrawToolState,
+                 public ISheetHost,
+                 public IResourceHost {
     Q_OBJECT
 public:
     TfrmMain(TfrmLayer& layers, TStartOptions options);
@@ -59,17 +66,29 @@ public:
     const TAkuTable* AkuTable() const override { return akuTable_ ? &*akuTable_ : nullptr; }
     QWidget* DialogParent() const override { return const_cast<TfrmMain*>(this); }
 
-    // ISheetHost
+    // ISheetHost and IResourceHost
     TPainSheetModel* AddPainSheet(const QString& dllName, const QString& alias, int dllIndex,
                                   int typ) override;
     std::vector<TPainSheetModel*> Sheets() const override;
 
+    // IResourceHost
+    bool NewDocument() const override { return newDocument_; }
+    void ActivateSheet(TPainSheetModel* sheet) override;
+    void SetCurrentSymbol(const QString& dll, int index, const qv::Bitmap& glyph,
+                          const QString& alias) override;
+    QString StatusDate() const override;
+    QString VGName() const override { return vgName_; }
+    QString VGInit() const override { return vgInit_; }
+    const TLayer* SelectedLayer() const override;
+    void ReloadLayers(TPainSheetModel* sheet) override;
+    QString& ImageNode() override { return imageNode_; }
+    QString& SymbolNode() override { return symbolNode_; }
+    QRect SymbolButtonRect() const override;
+    QPoint ClientTopLeft() const override;
+
     TPainSheetModel* ActiveSheet() const;
     TToolPanel* ToolPanel() const { return panel_; }
     QString PatientID() const { return patientID_; }
-    QString VGName() const { return vgName_; }
-    QString VGInit() const { return vgInit_; }
-    bool NewDocument() const { return newDocument_; }
     bool DocumentChanged() const { return documentChanged_; }
     bool QuitRequested() const { return quitRequested_; }
     QString ResultToken() const { return resultToken_; }
@@ -89,33 +108,61 @@ public:
     void PollClipboard();
     // Applies a settings control's new value to the drawing settings and the selected object.
     void SettingChanged(const QString& what);
+    // "Ny bild": the resource picker in images mode, then the registration for the new page.
+    // False when nothing was added.
+    bool NewImage();
+    // "Stäng bild": closes the active page after asking when it holds objects.
+    void CloseImage();
+    // Shows or hides the registration window; the toolbar button says what it will do.
+    void ShowLayerWindow(bool show);
+    // The debug panel's listings.
+    QStringList GraphicPoints() const;
     // The keys the main window handles while it is active; true when handled.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString& typed);
 
+    QAction* acSaveAndClose = nullptr;
     QAction* acNewLayer = nullptr;
-    QAction* acDelete = nullptr;
-    QAction* acRestore = nullptr;
     QAction* acNewImage = nullptr;
     QAction* acCloseImage = nullptr;
+    QAction* acSaveAs = nullptr;
+    QAction* acPrintSelected = nullptr;
+    QAction* acPrintAll = nullptr;
+    QAction* acSerieAll = nullptr;
+    QAction* acSerieOne = nullptr;
+    QAction* acShowLayers = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acRestore = nullptr;
+    QAction* acProperties = nullptr;
+    QAction* acAbout = nullptr;
+    QAction* acHelp = nullptr;
+    // Flytta längst bak, Flytta bakåt, Flytta framåt, Flytta längst fram.
     QList<QAction*> zOrderActions;
-    QTabWidget* pc = nullptr;
-    QWidget* panWatermark = nullptr;
+    QToolButton* tbtnPrintImage = nullptr;
+    QToolButton* tbtnSerie = nullptr;
+    QToolButton* tbtnLayer = nullptr;
+    TPageControl* pc = nullptr;
+    TWatermarkPanel* panWatermark = nullptr;
     QWidget* panDebug = nullptr;
     QLabel* lblPainID = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
     QAction* mnuShowMemo = nullptr;
     QAction* mnuObjectHints = nullptr;
     QAction* mnuPrintInfo = nullptr;
-    QToolButton* tbtnLayer = nullptr;
     QTimer* tmrShutDown = nullptr;
     QList<QLabel*> statusPanels;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbarAndMenus();
+    QToolButton* addDropDown(QToolBar* bar, const char* name, QAction* first, QAction* second);
     void buildStatusBar();
+    void buildDebugPanel(QWidget* parent);
+    void setHintTimings();
+    void showJournal(const QString& date, const QString& clinician);
     void readRegistry();
     void writeRegistry() const;
     void loadLastSymbol();
@@ -125,9 +172,23 @@ private:
     void updateWatermark();
     void newLayer();
     void deleteSelected();
+    void zOrder(void (TPainSheetModel::*step)());
+    void editProperties();
+    std::optional<TPrintHeader> printHeader() const;
+    void saveImageAs();
+    void printSelected();
+    void printAll();
+    void showSerie(bool allImages);
+    void showAbout();
     void openHelp();
     void toggleLayerWindow();
-    void showLayerWindow(bool show);
+    void chooseSymbol();
+    void needleDirectionChanged();
+    void refreshToolCursor();
+    // The new page gets its registration: a new one in a new document, else one chosen from
+    // the run's registrations. False when the user chose none (the page is then closed).
+    bool giveNewPageALayer(TPainSheetModel& sheet);
+    void removePage(int index);
     bool loadSymbol(const QString& dll, int index);
     // One line per control: name, position in the window, size.
     void reportLayout() const;
@@ -151,12 +212,16 @@ private:
     bool keyboardEditing_ = true;
     bool closed_ = false;
     bool inCloseQuery_ = false;
+    // The first image of a new document was not chosen: the program ends.
+    bool startCancelled_ = false;
     QString resultToken_;
     QString patientID_;
     QString vgName_;
     QString vgInit_;
     // A host request that could not be carried out (the save failed); not acted on again.
     QString declinedRequest_;
+    QString imageNode_ = QStringLiteral("Standard");
+    QString symbolNode_ = QStringLiteral("Standard");
     QString symbolDll_;
     int symbolIndex_ = 1;
     qv::Bitmap symbolBitmap_;

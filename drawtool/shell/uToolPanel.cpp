@@ -1,6 +1,8 @@
 #include "drawtool/shell/uToolPanel.h"
 
 #include "drawtool/render/uPenStyles.h"
+#include "drawtool/shell/fToolChoice.h"
+#include "drawtool/shell/uToolbarIcons.h"
 #include "platform/Graphics.h"
 #include "platform/Registry.h"
 #include "platform/ResourceLibrary.h"
@@ -12,10 +14,10 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,7 +119,7 @@ QLabel* scrollArrow(const char* name, const QString& hint, QWidget* parent) {
 
 } // namespace
 
-TToolPanel::TToolPanel(QWidget* parent) : QWidget(parent) {
+TToolPanel::TToolPanel(QWidget* parent) : QWidget(parent), ChooseTool(&TfrmToolChoice::Choose) {
     setObjectName(QStringLiteral("panTools"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -148,38 +150,50 @@ TToolPanel::TToolPanel(QWidget* parent) : QWidget(parent) {
         arrow->installEventFilter(this);
     for (const TToolDef& def : ToolDefs)
         toolGrid->addWidget(buttons_[def.tool], def.row, def.column);
-    layout->addLayout(toolGrid);
-
+    auto* lblTens = new QLabel(QStringLiteral("TENS"), this);
+    lblTens->setObjectName(QStringLiteral("lblTens"));
+    auto* lblUltra = new QLabel(QStringLiteral("Ultraljud"), this);
+    lblUltra->setObjectName(QStringLiteral("lblUltra"));
+    toolGrid->addWidget(lblTens, 5, 0, 1, 2);
+    toolGrid->addWidget(lblUltra, 5, 2, 1, 2);
+    // The symbol's name under its button.
     lblSymbolAlias = new QLabel(QStringLiteral("Symbol"), this);
     lblSymbolAlias->setObjectName(QStringLiteral("lblSymbolAlias"));
-    layout->addWidget(lblSymbolAlias);
+    toolGrid->addWidget(lblSymbolAlias, 3, 2, 1, 3);
+    toolGrid->setColumnStretch(4, 1);
+    layout->addLayout(toolGrid);
 
-    auto* lblPlaceNeedle = new QLabel(QStringLiteral("Nålplacering"), this);
-    lblPlaceNeedle->setObjectName(QStringLiteral("lblPlaceNeedle"));
-    layout->addWidget(lblPlaceNeedle);
-    cboPlaceNeedle = new QComboBox(this);
-    cboPlaceNeedle->setObjectName(QStringLiteral("cboPlaceNeedle"));
-    cboPlaceNeedle->addItems({QStringLiteral(" - - - "), QStringLiteral("Hö"), QStringLiteral("Vä"),
-                              QStringLiteral("Bilat")});
-    layout->addWidget(cboPlaceNeedle);
-    auto* lblPlaceNeedle2 = new QLabel(QStringLiteral("Placering på skärmen"), this);
-    lblPlaceNeedle2->setObjectName(QStringLiteral("lblPlaceNeedle2"));
-    lblPlaceNeedle2->hide();
-    layout->addWidget(lblPlaceNeedle2);
-    cboDirection = new QComboBox(this);
-    cboDirection->setObjectName(QStringLiteral("cboDirection"));
-    cboDirection->addItems({QStringLiteral("Vänster"), QStringLiteral("Höger"),
-                            QStringLiteral("Uppåt"), QStringLiteral("Nedåt")});
-    cboDirection->hide();
-    layout->addWidget(cboDirection);
+    // The side list and, when asked for, the direction list in its place.
+    auto* needlePlace = new QStackedWidget(this);
+    needlePlace->setObjectName(QStringLiteral("panNeedlePlace"));
+    auto page = [&](const char* labelName, const QString& caption, QComboBox*& box,
+                    const char* boxName, const QStringList& items) {
+        auto* widget = new QWidget(needlePlace);
+        auto* column = new QVBoxLayout(widget);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* label = new QLabel(caption, widget);
+        label->setObjectName(QString::fromLatin1(labelName));
+        box = new QComboBox(widget);
+        box->setObjectName(QString::fromLatin1(boxName));
+        box->addItems(items);
+        column->addWidget(label);
+        column->addWidget(box);
+        needlePlace->addWidget(widget);
+    };
+    page("lblPlaceNeedle", QStringLiteral("Nålplacering"), cboPlaceNeedle, "cboPlaceNeedle",
+         {QStringLiteral(" - - - "), QStringLiteral("Hö"), QStringLiteral("Vä"),
+          QStringLiteral("Bilat")});
+    page("lblPlaceNeedle2", QStringLiteral("Placering på skärmen"), cboDirection, "cboDirection",
+         {QStringLiteral("Vänster"), QStringLiteral("Höger"), QStringLiteral("Uppåt"),
+          QStringLiteral("Nedåt")});
+    needlePlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    needlePlace_ = needlePlace;
+    layout->addWidget(needlePlace);
     chkFreeNeedle = new QCheckBox(QStringLiteral("Fri nål"), this);
     chkFreeNeedle->setObjectName(QStringLiteral("chkFreeNeedle"));
     layout->addWidget(chkFreeNeedle);
-    connect(cboDirection, &QComboBox::activated, this, [this, lblPlaceNeedle2] {
-        cboDirection->hide();
-        lblPlaceNeedle2->hide();
-        emit NeedleDirectionChanged();
-    });
+    connect(cboDirection, &QComboBox::activated, this, [this] { emit NeedleDirectionChanged(); });
 
     panSettings = new QWidget(this);
     panSettings->setObjectName(QStringLiteral("panSettings"));
@@ -302,28 +316,42 @@ bool TToolPanel::eventFilter(QObject* watched, QEvent* event) {
     if (tag == ToolSymbol) {
         emit SymbolChoiceRequested();
     } else if (tag == ToolNeedle) {
-        cboDirection->show();
-        findChild<QLabel*>(QStringLiteral("lblPlaceNeedle2"))->show();
         emit ToolChosen(ToolNeedle);
+        ShowDirectionList();
     } else if (tag >= ToolPen && tag <= ToolPenArrow) {
-        chooseVariant(ToolPen, ToolPenArrow, ToolButton(ToolPen));
+        chooseVariant(ToolPen, ToolPenArrow);
     } else if (tag >= ToolRgn && tag <= ToolRgnEllipse) {
-        chooseVariant(ToolRgn, ToolRgnEllipse, ToolButton(ToolRgn));
+        chooseVariant(ToolRgn, ToolRgnEllipse);
     } else {
         emit ToolChosen(tag);
     }
     return true;
 }
 
-void TToolPanel::chooseVariant(int firstTool, int lastTool, QToolButton* anchor) {
-    QMenu menu(this);
+void TToolPanel::chooseVariant(int firstTool, int lastTool) {
+    QList<QToolButton*> group;
+    QToolButton* anchor = ToolButton(firstTool);
     for (int tool = firstTool; tool <= lastTool; ++tool) {
-        QAction* action = menu.addAction(ToolButton(tool)->icon(), ToolButton(tool)->toolTip());
-        action->setData(tool);
+        group << ToolButton(tool);
+        if (ToolButton(tool)->isVisible())
+            anchor = ToolButton(tool);
     }
-    // Closing the menu without a choice leaves the tool as it was.
-    if (QAction* chosen = menu.exec(anchor->mapToGlobal(QPoint(anchor->width(), 0))))
-        emit ToolChosen(chosen->data().toInt());
+    // Closing the pop-up without a choice leaves the tool as it was.
+    const int result = ChooseTool ? ChooseTool(anchor, group) : 0;
+    if (result >= TfrmToolChoice::ChosenOffset)
+        emit ToolChosen(result - TfrmToolChoice::ChosenOffset);
+}
+
+void TToolPanel::ShowDirectionList() {
+    needlePlace_->setCurrentIndex(1);
+}
+
+void TToolPanel::HideDirectionList() {
+    needlePlace_->setCurrentIndex(0);
+}
+
+bool TToolPanel::DirectionListShown() const {
+    return needlePlace_->currentIndex() == 1;
 }
 
 void TToolPanel::ShowTool(int tool) {
@@ -371,7 +399,7 @@ void TToolPanel::LoadGlyphs() {
             continue;
         const QImage glyph = library.image(QV_RT_BITMAP, QString::fromLatin1(def.glyph));
         if (!glyph.isNull())
-            buttons_[def.tool]->setIcon(QPixmap::fromImage(glyph));
+            buttons_[def.tool]->setIcon(CrispGlyph(glyph));
     }
     const std::pair<QToolButton*, const char*> styleGlyphs[] = {{sbtnFontBold, "FONTBOLD"},
                                                                 {sbtnFontItalic, "FONTITALIC"},
@@ -380,7 +408,7 @@ void TToolPanel::LoadGlyphs() {
     for (const auto& [button, name] : styleGlyphs) {
         const QImage glyph = library.image(QV_RT_BITMAP, QString::fromLatin1(name));
         if (!glyph.isNull()) {
-            button->setIcon(QPixmap::fromImage(glyph));
+            button->setIcon(CrispGlyph(glyph));
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
     }
@@ -473,8 +501,8 @@ void TToolPanel::DrawPreview(const DrawProps& props) {
 }
 
 void TToolPanel::EnableTools(bool allowed, bool needleImage) {
-    const QStringList needleControls{"sbtnNeedle",   "cboPlaceNeedle", "chkFreeNeedle",
-                                     "cboDirection", "lblPlaceNeedle", "lblPlaceNeedle2",
+    // The side and direction lists with their labels lie on panNeedlePlace.
+    const QStringList needleControls{"sbtnNeedle", "panNeedlePlace", "chkFreeNeedle",
                                      "imgAkuScroll2"};
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == panSettings)

@@ -5,12 +5,14 @@
 #include "drawtool/objects/uDrawProps.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QStackedWidget;
 class QToolButton;
 
 class TToolPanel : public QWidget {
@@ -39,6 +41,16 @@ public:
     void WriteRegistry() const;
 
     QToolButton* ToolButton(int tool) const;
+
+    // The direction list in the place of the side list, asked for with the needle button's
+    // right button or its arrow.
+    void ShowDirectionList();
+    void HideDirectionList();
+    bool DirectionListShown() const;
+
+    // Opens the variant choice at the anchor; the tag + 100, or less when nothing was chosen.
+    // Tests replace it.
+    std::function<int(QWidget* anchor, const QList<QToolButton*>& group)> ChooseTool;
 
     QComboBox* ColorBox1 = nullptr;
     QComboBox* cboAlpha = nullptr;
@@ -74,9 +86,10 @@ protected:
 
 private:
     QToolButton* addTool(int tool, const char* name, const QString& hint);
-    void chooseVariant(int firstTool, int lastTool, QToolButton* anchor);
+    void chooseVariant(int firstTool, int lastTool);
 
     QButtonGroup* tools_ = nullptr;
+    QStackedWidget* needlePlace_ = nullptr;
     std::map<int, QToolButton*> buttons_;
     QImage preview_;
 };

@@ -17,7 +17,9 @@ using namespace qvtest;
 
 namespace {
 
-const QString MainTitle = QStringLiteral("^Quorvik Rita$");
+// The main window shows the patient; the save question has the program's caption.
+const QString MainTitle = QStringLiteral("^Testperson$");
+const QString QuestionTitle = QStringLiteral("^Quorvik Rita$");
 
 void pause(int ms) {
     QDeadlineTimer deadline(ms);
@@ -99,12 +101,12 @@ public:
         // The open menu has the keyboard; focusing the window first would close it.
         ASSERT_EQ(runCommand("xdotool", {"key", "--delay", "100", "Up", "Return"}), 0);
     }
-    // The save question, a window of its own with the same caption as the main window.
+    // The save question, a window of its own.
     QString waitForQuestion() {
         QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
             QString out;
-            runCommand("xdotool", {"search", "--onlyvisible", "--name", MainTitle}, &out);
+            runCommand("xdotool", {"search", "--onlyvisible", "--name", QuestionTitle}, &out);
             for (const QString& id : out.split('\n', Qt::SkipEmptyParts)) {
                 if (id.trimmed() != window)
                     return id.trimmed();

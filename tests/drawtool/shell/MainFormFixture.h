@@ -4,6 +4,7 @@
 #include "drawtool/sheet/uPainSheetModel.h"
 #include "drawtool/shell/fLayer.h"
 #include "drawtool/shell/uMainForm.h"
+#include "drawtool/shell/uPageControl.h"
 #include "drawtool/shell/uToolPanel.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
