@@ -215,8 +215,12 @@ bool TfrmResources::loadJpeg(const AImage& image) {
         return false;
     }
     previewImage_ = picture;
-    imgPreview->setPixmap(QPixmap::fromImage(
-        picture.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaled for the screen's pixels so that the preview stays sharp on a high-density screen.
+    const qreal ratio = imgPreview->devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(picture.scaled(
+        QSize(PreviewSide, PreviewSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    imgPreview->setPixmap(shown);
     return true;
 }
 
