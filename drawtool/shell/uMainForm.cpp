@@ -266,6 +266,7 @@ void TfrmMain::needleDirectionChanged() {
 void TfrmMain::ToggleButtonsAndActions(bool enable) {
     const bool allowed = enable && !currentLayerSigned_;
     const TPainSheetModel* sheet = ActiveSheet();
+    acNewImage->setEnabled(!currentLayerSigned_);
     acCloseImage->setEnabled(!currentLayerSigned_);
     acDelete->setEnabled(allowed);
     for (QAction* action : zOrderActions)

@@ -10,7 +10,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>

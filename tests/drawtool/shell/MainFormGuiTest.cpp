@@ -45,6 +45,8 @@ TEST_F(MainFormTest, SignedRegistrationDisablesEditing) {
         EXPECT_FALSE(action->isEnabled());
     EXPECT_FALSE(main().KeyboardEditing());
     EXPECT_FALSE(main().HandleKey(Qt::Key_Space, Qt::ControlModifier, QString()));
+    EXPECT_FALSE(main().acNewImage->isEnabled());
+    EXPECT_FALSE(main().acCloseImage->isEnabled());
 
     layers->SelectRow(1);
     EXPECT_TRUE(main().ToolPanel()->ToolButton(ToolPen)->isEnabled());
@@ -251,8 +253,11 @@ TEST_F(MainFormTest, KeyboardRouting) {
     EXPECT_TRUE(main().HandleKey(Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
     EXPECT_TRUE(main().HandleKey(Qt::Key_F5, Qt::NoModifier, QString()));
     EXPECT_EQ(text->Text, QStringLiteral("ab"));
+    // Delete removes the letter after the caret, not the text.
+    EXPECT_TRUE(main().HandleKey(Qt::Key_Left, Qt::NoModifier, QString()));
     EXPECT_TRUE(main().HandleKey(Qt::Key_Delete, Qt::NoModifier, QString()));
     EXPECT_FALSE(text->Deleted);
+    EXPECT_EQ(text->Text, QStringLiteral("a"));
     // Ctrl+Space still reaches the tool choice while typing.
     EXPECT_TRUE(main().HandleKey(Qt::Key_Space, Qt::ControlModifier, QString()));
     EXPECT_EQ(main().CurrentTool(), ToolSelect);
