@@ -90,13 +90,21 @@ void stack(QPainter& p, bool frontEmphasised, int arrow) {
     }
     if (arrow == 0)
         return;
-    // One step (a short arrow) or all the way (an arrow to a bar).
+    // Up towards the front, down towards the back; one step is a short arrow, all the way an
+    // arrow to a bar.
     p.setPen(line(Accent, 1.6));
     const qreal x = 20.5;
-    p.drawLine(QPointF(x, 9), QPointF(x, 2.5));
-    arrowHead(p, QPointF(x, 1), 0, -1, Accent);
-    if (arrow == 2)
-        p.drawLine(QPointF(x - 3, 0.8), QPointF(x + 3, 0.8));
+    if (frontEmphasised) {
+        p.drawLine(QPointF(x, 9), QPointF(x, 2.5));
+        arrowHead(p, QPointF(x, 1), 0, -1, Accent);
+        if (arrow == 2)
+            p.drawLine(QPointF(x - 3, 0.8), QPointF(x + 3, 0.8));
+    } else {
+        p.drawLine(QPointF(x, 2), QPointF(x, 8.5));
+        arrowHead(p, QPointF(x, 10), 0, 1, Accent);
+        if (arrow == 2)
+            p.drawLine(QPointF(x - 3, 10.2), QPointF(x + 3, 10.2));
+    }
 }
 
 } // namespace
