@@ -101,6 +101,14 @@ public:
         // The open menu has the keyboard; focusing the window first would close it.
         ASSERT_EQ(runCommand("xdotool", {"key", "--delay", "100", "Up", "Return"}), 0);
     }
+    // Draws, closes from the menu and answers the save question with a key.
+    void drawCloseAndAnswer(const QString& key) {
+        drawStroke();
+        closeFromMenu();
+        const QString question = waitForQuestion();
+        ASSERT_FALSE(question.isEmpty());
+        ASSERT_TRUE(sendKeys(question, {key}));
+    }
     // The save question, a window of its own.
     QString waitForQuestion() {
         QDeadlineTimer deadline(10000);
@@ -191,11 +199,7 @@ TEST(DrawToolE2e, AnsweringNoWritesNothing) {
     REQUIRE_TOOL();
     DrawTool tool;
     ASSERT_TRUE(tool.start()) << tool.app.output().toStdString();
-    tool.drawStroke();
-    tool.closeFromMenu();
-    const QString question = tool.waitForQuestion();
-    ASSERT_FALSE(question.isEmpty());
-    ASSERT_TRUE(sendKeys(question, {"alt+n"}));
+    tool.drawCloseAndAnswer(QStringLiteral("alt+n"));
     EXPECT_EQ(tool.tokenAfterExit(), QStringLiteral("QVDRAW_NOCHANGE#"));
     EXPECT_EQ(tool.fileBytes(), tool.original);
 }
@@ -204,11 +208,7 @@ TEST(DrawToolE2e, AnsweringCancelKeepsTheToolOpenAndPolling) {
     REQUIRE_TOOL();
     DrawTool tool;
     ASSERT_TRUE(tool.start()) << tool.app.output().toStdString();
-    tool.drawStroke();
-    tool.closeFromMenu();
-    const QString question = tool.waitForQuestion();
-    ASSERT_FALSE(question.isEmpty());
-    ASSERT_TRUE(sendKeys(question, {"Escape"}));
+    tool.drawCloseAndAnswer(QStringLiteral("Escape"));
     pause(1000);
     ASSERT_TRUE(tool.app.running());
     EXPECT_EQ(tool.fileBytes(), tool.original);

@@ -278,7 +278,11 @@ TEST_F(MainFormTest, SettingsAreKeptPerUser) {
     EXPECT_EQ(registry.readInteger(QStringLiteral("PenWidth"), -1), 4);
     EXPECT_EQ(registry.readInteger(QStringLiteral("FontStyle"), -1), fsBold | fsUnderline);
     EXPECT_EQ(registry.readString(QStringLiteral("LastSymbol")), QStringLiteral("qdrawstd.dll;1"));
+    EXPECT_EQ(registry.readString(QStringLiteral("ImageNode")), QStringLiteral("Standard"));
     registry.writeString(QStringLiteral("FontName"), QStringLiteral("Ingen sådan typsnitt"));
+    // A symbol file that is gone falls back to the standard file's first symbol.
+    registry.writeString(QStringLiteral("LastSymbol"), QStringLiteral("qdraw_borta.dll;4"));
+    registry.writeString(QStringLiteral("SymbolNode"), QStringLiteral("Detaljer"));
 
     ASSERT_TRUE(start());
     TToolPanel& again = *main().ToolPanel();
@@ -288,6 +292,10 @@ TEST_F(MainFormTest, SettingsAreKeptPerUser) {
     EXPECT_FALSE(again.sbtnFontItalic->isChecked());
     EXPECT_EQ(again.cboFontName->currentIndex(), 0);
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 12);
+    EXPECT_EQ(main().CurrentSymbolDll(), QStringLiteral("qdrawstd.dll"));
+    EXPECT_EQ(main().CurrentSymbolIndex(), 1);
+    EXPECT_FALSE(main().CurrentSymbolBitmap().image().isNull());
+    EXPECT_EQ(main().SymbolNode(), QStringLiteral("Detaljer"));
 }
 
 } // namespace
