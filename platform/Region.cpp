@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -77,16 +78,16 @@ std::int64_t ceilDiv(std::int64_t num, std::int64_t den) {
     return num >= 0 ? (num + den - 1) / den : -((-num) / den);
 }
 
-// Scan conversion with the pixel rule of Qt's polygon regions (a pixel belongs when its
-// integer corner point lies inside; left and top edges inside, right and bottom outside), but
-// with an active edge list and one band per run of equal rows: Qt's own builder grows with the
-// square of the height, which a tall outline from a document would turn into seconds.
-QRegion scanPolygon(const QPolygon& polygon, bool winding) {
-    struct Edge {
-        std::int64_t x, y, dx, dy; // upper end and extent, dy > 0
-        int dir;
-    };
-    std::vector<Edge> edges;
+// An edge of a polygon between two rows: upper end and extent (dy > 0), and +1 going down.
+struct ScanEdge {
+    std::int64_t x, y, dx, dy;
+    int dir;
+};
+
+// The polygon's edges; horizontal ones cross no row and are left out.
+std::vector<ScanEdge> scanEdges(const QPolygon& polygon) {
+    std::vector<ScanEdge> edges;
+    edges.reserve(std::size_t(polygon.size()));
     for (qsizetype i = 0; i < polygon.size(); ++i) {
         const QPoint a = polygon[i];
         const QPoint b = polygon[(i + 1) % polygon.size()];
@@ -98,16 +99,45 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
         edges.push_back(
             {top.x(), top.y(), bottom.x() - top.x(), bottom.y() - top.y(), down ? 1 : -1});
     }
+    return edges;
+}
+
+// The first pixel at or right of where the edge crosses row y.
+std::int64_t crossingAt(const ScanEdge& e, std::int64_t y) {
+    return ceilDiv(e.x * e.dy + (y - e.y) * e.dx, e.dy);
+}
+
+using Crossings = std::vector<std::pair<std::int64_t, int>>;
+
+// Calls span(from, to) for every run of inside pixels of a row, left to right, given the row's
+// crossings in order. Runs may touch; the caller joins them.
+template <class Span> void insideRuns(const Crossings& crossings, bool winding, Span span) {
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        count += winding ? crossings[i].second : 1;
+        const bool inside = winding ? count != 0 : (count % 2) != 0;
+        if (inside && crossings[i + 1].first > crossings[i].first)
+            span(crossings[i].first, crossings[i + 1].first);
+    }
+}
+
+// Scan conversion with the pixel rule of Qt's polygon regions (a pixel belongs when its
+// integer corner point lies inside; left and top edges inside, right and bottom outside), but
+// with an active edge list and one band per run of equal rows: Qt's own builder grows with the
+// square of the height, which a tall outline from a document would turn into seconds.
+QRegion scanPolygon(const QPolygon& polygon, bool winding) {
+    std::vector<ScanEdge> edges = scanEdges(polygon);
     if (edges.empty())
         return {};
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y < r.y; });
+    std::sort(edges.begin(), edges.end(),
+              [](const ScanEdge& l, const ScanEdge& r) { return l.y < r.y; });
     std::int64_t lastRow = edges.front().y;
-    for (const Edge& e : edges)
+    for (const ScanEdge& e : edges)
         lastRow = std::max(lastRow, e.y + e.dy);
 
     std::vector<QRect> rects;
-    std::vector<const Edge*> active;
-    std::vector<std::pair<std::int64_t, int>> crossings;
+    std::vector<const ScanEdge*> active;
+    Crossings crossings;
     std::vector<std::pair<int, int>> spans;
     std::vector<std::pair<int, int>> previous;
     std::size_t bandStart = 0;
@@ -115,25 +145,18 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
     for (std::int64_t y = edges.front().y; y < lastRow; ++y) {
         while (next < edges.size() && edges[next].y <= y)
             active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const Edge* e) { return e->y + e->dy <= y; });
+        std::erase_if(active, [y](const ScanEdge* e) { return e->y + e->dy <= y; });
         crossings.clear();
-        for (const Edge* e : active)
-            crossings.emplace_back(ceilDiv(e->x * e->dy + (y - e->y) * e->dx, e->dy), e->dir);
+        for (const ScanEdge* e : active)
+            crossings.emplace_back(crossingAt(*e, y), e->dir);
         std::sort(crossings.begin(), crossings.end());
         spans.clear();
-        int count = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            count += winding ? crossings[i].second : 1;
-            const bool inside = winding ? count != 0 : (count % 2) != 0;
-            const int from = int(crossings[i].first);
-            const int to = int(crossings[i + 1].first);
-            if (!inside || to <= from)
-                continue;
+        insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
             if (!spans.empty() && from <= spans.back().second)
-                spans.back().second = std::max(spans.back().second, to);
+                spans.back().second = std::max(spans.back().second, int(to));
             else
-                spans.emplace_back(from, to);
-        }
+                spans.emplace_back(int(from), int(to));
+        });
         const bool extendsBand = !spans.empty() && spans == previous && bandStart < rects.size() &&
                                  rects[bandStart].y() + rects[bandStart].height() == y;
         if (extendsBand) {
@@ -150,6 +173,81 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
     if (!rects.empty())
         region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+// From the first inside pixel of row y to past its last one; nothing for an empty row.
+std::optional<std::pair<std::int64_t, std::int64_t>>
+rowExtent(const std::vector<ScanEdge>& edges, std::int64_t y, bool winding, Crossings& crossings) {
+    crossings.clear();
+    for (const ScanEdge& e : edges)
+        if (e.y <= y && y < e.y + e.dy)
+            crossings.emplace_back(crossingAt(e, y), e.dir);
+    std::sort(crossings.begin(), crossings.end());
+    std::optional<std::pair<std::int64_t, std::int64_t>> extent;
+    insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
+        if (!extent)
+            extent.emplace(from, to);
+        extent->second = std::max(extent->second, to);
+    });
+    return extent;
+}
+
+// The bounding box of scanPolygon's region from a few rows instead of all of them. The first
+// and last rows with pixels are searched from the ends. Every inside run starts and ends at a
+// crossing, and along an edge the crossing moves steadily, so no pixel lies left of the
+// leftmost crossing at the ends of the edges within those rows; when the row of that crossing
+// does start there, it is the left edge of the box (likewise on the right). Nothing when a
+// short search does not settle it.
+std::optional<QRect> scanBounds(const QPolygon& polygon, bool winding) {
+    const std::vector<ScanEdge> edges = scanEdges(polygon);
+    if (edges.empty())
+        return QRect();
+    std::int64_t firstRow = edges.front().y;
+    std::int64_t endRow = firstRow;
+    for (const ScanEdge& e : edges) {
+        firstRow = std::min(firstRow, e.y);
+        endRow = std::max(endRow, e.y + e.dy);
+    }
+    constexpr std::int64_t searchedRows = 64;
+    Crossings crossings;
+    std::int64_t top = firstRow;
+    while (top < endRow && !rowExtent(edges, top, winding, crossings)) {
+        if (++top - firstRow >= searchedRows)
+            return std::nullopt;
+    }
+    if (top == endRow)
+        return QRect();
+    std::int64_t bottom = endRow;
+    while (!rowExtent(edges, bottom - 1, winding, crossings)) {
+        if (endRow - --bottom >= searchedRows)
+            return std::nullopt;
+    }
+
+    std::int64_t left = INT64_MAX, leftRow = top, right = INT64_MIN, rightRow = top;
+    for (const ScanEdge& e : edges) {
+        const std::int64_t from = std::max(e.y, top);
+        const std::int64_t to = std::min(e.y + e.dy, bottom) - 1;
+        if (from > to)
+            continue;
+        for (const std::int64_t y : {from, to}) {
+            const std::int64_t x = crossingAt(e, y);
+            if (x < left) {
+                left = x;
+                leftRow = y;
+            }
+            if (x > right) {
+                right = x;
+                rightRow = y;
+            }
+        }
+    }
+    const auto leftExtent = rowExtent(edges, leftRow, winding, crossings);
+    if (!leftExtent || leftExtent->first != left)
+        return std::nullopt;
+    const auto rightExtent = rowExtent(edges, rightRow, winding, crossings);
+    if (!rightExtent || rightExtent->second != right)
+        return std::nullopt;
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
 QRegion regionOfPolygon(const QPolygonF& polygon, Qt::FillRule rule) {
@@ -212,6 +310,21 @@ Region Region::fromPolygon(const QVector<QPoint>& points, FillRule rule) {
         polygon << QPointF(p);
     return Region(
         regionOfPolygon(polygon, rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill));
+}
+
+QRect Region::polygonBounds(const QVector<QPoint>& points, FillRule rule) {
+    if (points.size() < 3)
+        return {};
+    const bool withinLimit = std::all_of(points.begin(), points.end(), [](const QPoint& p) {
+        return p.x() >= -limit - 1 && p.x() <= limit + 1 && p.y() >= -limit - 1 &&
+               p.y() <= limit + 1;
+    });
+    if (withinLimit) {
+        if (const std::optional<QRect> box =
+                scanBounds(QPolygon(points), rule == FillRule::Winding))
+            return *box;
+    }
+    return fromPolygon(points, rule).boundingBox();
 }
 
 Region Region::combine(const Region& a, const Region& b, RegionCombine mode) {

@@ -27,6 +27,10 @@ public:
     // The polygon is closed implicitly; fewer than three points give an empty region.
     static Region fromPolygon(const QVector<QPoint>& points, FillRule rule);
 
+    // fromPolygon(points, rule).boundingBox(), mostly without building the region: outlines of
+    // many points are sized when they are read and their regions built when first needed.
+    static QRect polygonBounds(const QVector<QPoint>& points, FillRule rule);
+
     static Region combine(const Region& a, const Region& b, RegionCombine mode);
 
     void offset(int dx, int dy);

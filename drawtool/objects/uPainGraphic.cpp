@@ -205,6 +205,11 @@ void TPainGraphic::SetRectRegion() {
     Region = qv::Region::fromRect(StartX, StartY, EndX, EndY);
 }
 
+void TPainGraphic::DeferPolygonRegion() {
+    Region.defer(
+        [outline = Points] { return qv::Region::fromPolygon(outline, qv::FillRule::Winding); });
+}
+
 void TPainGraphic::BuildRegion() {
     SetRectRegion();
 }

@@ -7,14 +7,13 @@
 #include "drawtool/objects/uPainOwner.h"
 #include "drawtool/render/uColors.h"
 #include "platform/Bitmap.h"
-#include "platform/Region.h"
+#include "platform/RegionOnDemand.h"
 #include "platform/StrokeCache.h"
 
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <cstdint>
-#include <optional>
 
 class QPainter;
 namespace qvxml {
@@ -90,7 +89,8 @@ public:
     bool Selected = false;
     bool Deleted = false;
     QVector<QPoint> Points;
-    std::optional<qv::Region> Region;
+    // Built on first use where building is costly.
+    qv::RegionOnDemand Region;
     TRect Bounds;
     TColor Color = clBlack;
     int Pattern = 0;
@@ -113,6 +113,8 @@ protected:
     // The base handle numbering with a tolerance of 2 pixels.
     int BaseHandleAt(int x, int y) const;
     void SetRectRegion();
+    // The outline through Points (as they are now), filled by the winding rule.
+    void DeferPolygonRegion();
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
 

@@ -34,9 +34,11 @@ void buildBand(TPainGraphic& g, bool elliptic) {
     const auto shape = elliptic
                            ? &qv::Region::fromEllipse
                            : static_cast<qv::Region (*)(int, int, int, int)>(&qv::Region::fromRect);
-    const qv::Region outer = shape(r.Left - b, r.Top - b, r.Right + b, r.Bottom + b);
-    const qv::Region inner = shape(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);
-    g.Region = qv::Region::combine(outer, inner, qv::RegionCombine::Diff);
+    g.Region.defer([shape, r, b] {
+        const qv::Region outer = shape(r.Left - b, r.Top - b, r.Right + b, r.Bottom + b);
+        const qv::Region inner = shape(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);
+        return qv::Region::combine(outer, inner, qv::RegionCombine::Diff);
+    });
     g.Bounds = r;
 }
 
@@ -86,8 +88,8 @@ int TPainPen::HandleAt(int x, int y) {
 }
 
 void TPainPen::BuildRegion() {
-    Region = qv::Region::fromPolygon(Points, qv::FillRule::Winding);
-    const QRect box = Region->boundingBox();
+    DeferPolygonRegion();
+    const QRect box = qv::Region::polygonBounds(Points, qv::FillRule::Winding);
     const int w = Width / 2;
     StartX = box.x() - w;
     StartY = box.y() - w;

@@ -60,8 +60,8 @@ void TPainRgn::MoveBy(int dx, int dy) {
 }
 
 void TPainRgn::BuildRegion() {
-    Region = qv::Region::fromPolygon(Points, qv::FillRule::Winding);
-    const QRect box = Region->boundingBox();
+    DeferPolygonRegion();
+    const QRect box = qv::Region::polygonBounds(Points, qv::FillRule::Winding);
     StartX = box.x();
     StartY = box.y();
     EndX = box.x() + box.width();
@@ -112,7 +112,9 @@ bool TPainRgnEllipse::HitTest(int x, int y) {
 }
 
 void TPainRgnEllipse::BuildRegion() {
-    Region = qv::Region::fromEllipse(StartX, StartY, EndX, EndY);
+    Region.defer([x1 = StartX, y1 = StartY, x2 = EndX, y2 = EndY] {
+        return qv::Region::fromEllipse(x1, y1, x2, y2);
+    });
     Bounds = NormalizeRect(StartEndRect());
 }
 

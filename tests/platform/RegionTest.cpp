@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,39 @@ TEST(Region, PolygonsCoverTheSamePixelsAsQtPolygonRegions) {
                 << "round " << round << " rule " << int(rule);
         }
     }
+}
+
+TEST(Region, PolygonBoundsAreTheBoxOfTheBuiltRegion) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> small(-20, 60);
+    std::uniform_int_distribution<int> step(-6, 6);
+    std::vector<QVector<QPoint>> polygons = {
+        star(),
+        {{10, 10}, {20, 20}, {30, 30}}, // a straight stroke: no pixels
+        {{10, 10}, {40, 10}, {25, 10}}, // flat
+        {{50, 0}, {52, 300}, {54, 0}},  // a spike
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 10}, {10, 10}, {10, 0}}, // cancelled
+        {{-40000, 5}, {40000, 5}, {0, 90}}, // beyond the coordinate range
+        {{5, 5}, {5, 5}, {6, 6}},
+    };
+    for (int round = 0; round < 300; ++round) {
+        QVector<QPoint> points;
+        const int count = 3 + round % 40;
+        QPoint at(small(random), small(random));
+        for (int i = 0; i < count; ++i) {
+            // Alternately scattered points and freehand-like strokes of small steps.
+            at = round % 2 ? QPoint(small(random), small(random))
+                           : at + QPoint(step(random), step(random));
+            points << at;
+        }
+        polygons.push_back(points);
+    }
+    for (std::size_t i = 0; i < polygons.size(); ++i)
+        for (FillRule rule : {FillRule::Winding, FillRule::Alternate})
+            EXPECT_EQ(Region::polygonBounds(polygons[i], rule),
+                      Region::fromPolygon(polygons[i], rule).boundingBox())
+                << "polygon " << i << " rule " << int(rule);
 }
 
 TEST(Region, RectangleCoversItsBoxWithoutRightAndBottomEdge) {
