@@ -32,12 +32,20 @@ const TAkuTable* tableOf(IPainOwner* owner) {
     return (table && !table->IsEmpty()) ? table : nullptr;
 }
 
+const qv::Bitmap& blankLabel() {
+    static const qv::Bitmap blank = [] {
+        qv::Bitmap label(68, 48, lime);
+        label.setTransparentColor(lime);
+        label.setTransparent(true);
+        return label;
+    }();
+    return blank;
+}
+
 } // namespace
 
-TPainNeedle::TPainNeedle(IPainOwner* owner) : TPainGraphic(owner), LabelBitmap(68, 48, lime) {
-    LabelBitmap.setTransparentColor(lime);
-    LabelBitmap.setTransparent(true);
-}
+// Every needle starts with the same blank label; it is shared until drawn.
+TPainNeedle::TPainNeedle(IPainOwner* owner) : TPainGraphic(owner), LabelBitmap(blankLabel()) {}
 
 QPoint TPainNeedle::TipOffsetOf(int direction) {
     switch (validDirection(direction)) {
@@ -71,6 +79,8 @@ int TPainNeedle::HandleAt(int x, int y) {
 }
 
 void TPainNeedle::Paint(QPainter* target) {
+    if (labelStale_)
+        DrawLabel();
     PaintOnPageAndTarget(Owner, target, [&](QPainter& painter) {
         qv::Canvas(painter).draw(StartX - 10, StartY - 10, LabelBitmap);
     });
@@ -84,6 +94,11 @@ void TPainNeedle::SetStimuli(int stimuli) {
 }
 
 void TPainNeedle::DrawLabel() {
+    if (deferLabel_) {
+        labelStale_ = true;
+        return;
+    }
+    labelStale_ = false;
     static const std::array<QPoint, 3> shapes[4] = {
         {QPoint(12, 20), QPoint(0, 24), QPoint(12, 28)},
         {QPoint(55, 20), QPoint(68, 24), QPoint(55, 28)},
@@ -236,6 +251,8 @@ std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedl
             return nullptr;
     }
     auto needle = std::make_unique<TPainNeedle>(owner);
+    // Drawn when first painted: a document holds many needles on pages not yet shown.
+    needle->deferLabel_ = true;
     needle->PainID = data.PainID;
     needle->SetStartPoint(data.X, data.Y);
     needle->SetEndPoint(data.X + 68, data.Y + 48);
@@ -258,5 +275,6 @@ std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedl
         needle->PlaceAtPoint(needle->Meridian, needle->Point);
     else
         needle->SnapTo(data.X, data.Y, false);
+    needle->deferLabel_ = false;
     return needle;
 }

@@ -90,4 +90,8 @@ public:
 
 private:
     static std::vector<TPainNeedle*> NeedlesOf(IPainOwner* owner);
+
+    // While set, DrawLabel only marks the label stale; a stale label is drawn before painting.
+    bool deferLabel_ = false;
+    bool labelStale_ = false;
 };
