@@ -59,3 +59,8 @@ public:
     virtual const TAkuTable* AkuTable() const = 0;
     virtual QWidget* DialogParent() const = 0;
 };
+
+// The drawing settings `current` with what the selected object shows of its own: colour and
+// alpha always, width and line style for pens, the pattern for regions, the font for objects
+// with text. Treatment objects leave the rest alone.
+DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic);

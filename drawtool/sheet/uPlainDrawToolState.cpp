@@ -4,23 +4,29 @@
 
 #include <algorithm>
 
-void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {
-    // Treatment objects leave the settings alone; symbols keep the alpha.
+DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
     const bool pen = graphic.Typ >= ToolPen && graphic.Typ <= ToolPenArrow;
     const bool region = graphic.Typ >= ToolRgn && graphic.Typ <= ToolRgnEllipse;
-    props.Color = graphic.Color;
-    props.ColorArgb = graphic.ColorArgb;
-    props.Alpha = graphic.Alpha;
+    current.Color = graphic.Color;
+    current.ColorArgb = graphic.ColorArgb;
+    current.Alpha = graphic.Alpha;
     if (pen) {
-        props.PenWidth = graphic.Width;
-        props.Dot = graphic.Dot;
+        current.PenWidth = graphic.Width;
+        current.Dot = graphic.Dot;
     }
     if (region)
-        props.Pattern = graphic.Pattern;
+        current.Pattern = graphic.Pattern;
     if (!graphic.FontName.isEmpty()) {
-        props.FontName = graphic.FontName;
-        props.FontSize = graphic.FontSize;
+        current.FontName = graphic.FontName;
+        current.FontSize = graphic.FontSize;
+        current.FontStyle = graphic.FontStyle;
+        current.Shadow = graphic.Shadow;
     }
+    return current;
+}
+
+void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {
+    props = SettingsShownFor(props, graphic);
 }
 
 TLayer* TPlainDrawToolState::AdoptLayer(std::unique_ptr<TLayer> layer) {

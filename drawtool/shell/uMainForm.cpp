@@ -282,26 +282,7 @@ void TfrmMain::ToggleProperties(bool enable) {
 }
 
 void TfrmMain::ShowObjectSettings(const TPainGraphic& graphic) {
-    // Treatment objects leave the settings alone; symbols keep the alpha.
-    const bool pen = graphic.Typ >= ToolPen && graphic.Typ <= ToolPenArrow;
-    const bool region = graphic.Typ >= ToolRgn && graphic.Typ <= ToolRgnEllipse;
-    DrawProps shown = props_;
-    shown.Color = graphic.Color;
-    shown.ColorArgb = graphic.ColorArgb;
-    shown.Alpha = graphic.Alpha;
-    if (pen) {
-        shown.PenWidth = graphic.Width;
-        shown.Dot = graphic.Dot;
-    }
-    if (region)
-        shown.Pattern = graphic.Pattern;
-    if (!graphic.FontName.isEmpty()) {
-        shown.FontName = graphic.FontName;
-        shown.FontSize = graphic.FontSize;
-        shown.FontStyle = graphic.FontStyle;
-        shown.Shadow = graphic.Shadow;
-    }
-    panel_->ShowDrawProps(shown);
+    panel_->ShowDrawProps(SettingsShownFor(props_, graphic));
     props_ = panel_->ReadDrawProps();
     panel_->DrawPreview(props_);
 }
