@@ -85,7 +85,7 @@ struct ScanEdge {
 };
 
 // The polygon's edges; horizontal ones cross no row and are left out.
-std::vector<ScanEdge> scanEdges(const QPolygon& polygon) {
+std::vector<ScanEdge> scanEdges(const QList<QPoint>& polygon) {
     std::vector<ScanEdge> edges;
     edges.reserve(std::size_t(polygon.size()));
     for (qsizetype i = 0; i < polygon.size(); ++i) {
@@ -121,26 +121,18 @@ template <class Span> void insideRuns(const Crossings& crossings, bool winding, 
     }
 }
 
-// Scan conversion with the pixel rule of Qt's polygon regions (a pixel belongs when its
-// integer corner point lies inside; left and top edges inside, right and bottom outside), but
-// with an active edge list and one band per run of equal rows: Qt's own builder grows with the
-// square of the height, which a tall outline from a document would turn into seconds.
-QRegion scanPolygon(const QPolygon& polygon, bool winding) {
-    std::vector<ScanEdge> edges = scanEdges(polygon);
+// Calls row(y, crossings) for every row the polygon's edges span, top down, with the row's
+// crossings in order; an active edge list keeps each row to the edges that cross it.
+template <class Row> void scanRows(std::vector<ScanEdge> edges, Row row) {
     if (edges.empty())
-        return {};
+        return;
     std::sort(edges.begin(), edges.end(),
               [](const ScanEdge& l, const ScanEdge& r) { return l.y < r.y; });
     std::int64_t lastRow = edges.front().y;
     for (const ScanEdge& e : edges)
         lastRow = std::max(lastRow, e.y + e.dy);
-
-    std::vector<QRect> rects;
     std::vector<const ScanEdge*> active;
     Crossings crossings;
-    std::vector<std::pair<int, int>> spans;
-    std::vector<std::pair<int, int>> previous;
-    std::size_t bandStart = 0;
     std::size_t next = 0;
     for (std::int64_t y = edges.front().y; y < lastRow; ++y) {
         while (next < edges.size() && edges[next].y <= y)
@@ -150,6 +142,20 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
         for (const ScanEdge* e : active)
             crossings.emplace_back(crossingAt(*e, y), e->dir);
         std::sort(crossings.begin(), crossings.end());
+        row(y, crossings);
+    }
+}
+
+// Scan conversion with the pixel rule of Qt's polygon regions (a pixel belongs when its
+// integer corner point lies inside; left and top edges inside, right and bottom outside), but
+// with an active edge list and one band per run of equal rows: Qt's own builder grows with the
+// square of the height, which a tall outline from a document would turn into seconds.
+QRegion scanPolygon(const QPolygon& polygon, bool winding) {
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>> previous;
+    std::size_t bandStart = 0;
+    scanRows(scanEdges(polygon), [&](std::int64_t y, const Crossings& crossings) {
         spans.clear();
         insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
             if (!spans.empty() && from <= spans.back().second)
@@ -168,11 +174,28 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
                 rects.emplace_back(from, int(y), to - from, 1);
         }
         previous.swap(spans);
-    }
+    });
     QRegion region;
     if (!rects.empty())
         region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+// The bounding box of scanPolygon's region, row by row but without building it.
+QRect scannedBounds(const std::vector<ScanEdge>& edges, bool winding) {
+    std::int64_t left = INT64_MAX, right = INT64_MIN, top = 0, bottom = 0;
+    scanRows(edges, [&](std::int64_t y, const Crossings& crossings) {
+        insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
+            if (left > right)
+                top = y;
+            bottom = y + 1;
+            left = std::min(left, from);
+            right = std::max(right, to);
+        });
+    });
+    if (left > right)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
 // From the first inside pixel of row y to past its last one; nothing for an empty row.
@@ -192,16 +215,16 @@ rowExtent(const std::vector<ScanEdge>& edges, std::int64_t y, bool winding, Cros
     return extent;
 }
 
-// The bounding box of scanPolygon's region from a few rows instead of all of them. The first
-// and last rows with pixels are searched from the ends. Every inside run starts and ends at a
-// crossing, and along an edge the crossing moves steadily, so no pixel lies left of the
+// The bounding box of scanPolygon's region, mostly from a few rows instead of all of them. The
+// first and last rows with pixels are searched from the ends. Every inside run starts and ends
+// at a crossing, and along an edge the crossing moves steadily, so no pixel lies left of the
 // leftmost crossing at the ends of the edges within those rows; when the row of that crossing
-// does start there, it is the left edge of the box (likewise on the right). Nothing when a
-// short search does not settle it.
-std::optional<QRect> scanBounds(const QPolygon& polygon, bool winding) {
+// does start there, it is the left edge of the box (likewise on the right). Where a short
+// search does not settle it, every row is scanned.
+QRect scanBounds(const QList<QPoint>& polygon, bool winding) {
     const std::vector<ScanEdge> edges = scanEdges(polygon);
     if (edges.empty())
-        return QRect();
+        return {};
     std::int64_t firstRow = edges.front().y;
     std::int64_t endRow = firstRow;
     for (const ScanEdge& e : edges) {
@@ -213,18 +236,23 @@ std::optional<QRect> scanBounds(const QPolygon& polygon, bool winding) {
     std::int64_t top = firstRow;
     while (top < endRow && !rowExtent(edges, top, winding, crossings)) {
         if (++top - firstRow >= searchedRows)
-            return std::nullopt;
+            return scannedBounds(edges, winding);
     }
     if (top == endRow)
-        return QRect();
+        return {};
     std::int64_t bottom = endRow;
     while (!rowExtent(edges, bottom - 1, winding, crossings)) {
         if (endRow - --bottom >= searchedRows)
-            return std::nullopt;
+            return scannedBounds(edges, winding);
     }
 
     std::int64_t left = INT64_MAX, leftRow = top, right = INT64_MIN, rightRow = top;
     for (const ScanEdge& e : edges) {
+        // The crossings of an edge lie between the x of its ends.
+        const std::int64_t low = std::min(e.x, e.x + e.dx);
+        const std::int64_t high = std::max(e.x, e.x + e.dx);
+        if (low >= left && high <= right)
+            continue;
         const std::int64_t from = std::max(e.y, top);
         const std::int64_t to = std::min(e.y + e.dy, bottom) - 1;
         if (from > to)
@@ -243,10 +271,10 @@ std::optional<QRect> scanBounds(const QPolygon& polygon, bool winding) {
     }
     const auto leftExtent = rowExtent(edges, leftRow, winding, crossings);
     if (!leftExtent || leftExtent->first != left)
-        return std::nullopt;
+        return scannedBounds(edges, winding);
     const auto rightExtent = rowExtent(edges, rightRow, winding, crossings);
     if (!rightExtent || rightExtent->second != right)
-        return std::nullopt;
+        return scannedBounds(edges, winding);
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
@@ -319,12 +347,10 @@ QRect Region::polygonBounds(const QVector<QPoint>& points, FillRule rule) {
         return p.x() >= -limit - 1 && p.x() <= limit + 1 && p.y() >= -limit - 1 &&
                p.y() <= limit + 1;
     });
-    if (withinLimit) {
-        if (const std::optional<QRect> box =
-                scanBounds(QPolygon(points), rule == FillRule::Winding))
-            return *box;
-    }
-    return fromPolygon(points, rule).boundingBox();
+    // Clipping to the coordinate range is left to the region itself.
+    if (!withinLimit)
+        return fromPolygon(points, rule).boundingBox();
+    return scanBounds(points, rule == FillRule::Winding);
 }
 
 Region Region::combine(const Region& a, const Region& b, RegionCombine mode) {

@@ -6,6 +6,7 @@
 #include "platform/VirtualKey.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -18,6 +19,28 @@ qv::Font canvasFont(const TPainGraphic& g) {
     font.italic = g.FontStyle & fsItalic;
     font.underline = g.FontStyle & fsUnderline;
     return font;
+}
+
+struct TextExtent {
+    int advance;
+    int height;
+};
+
+// Measuring shapes the text, the bulk of reading a document's texts; documents repeat their
+// fonts and often their texts, so extents are remembered by font and text.
+TextExtent measured(const qv::Font& font, const QString& text) {
+    static thread_local QHash<QString, TextExtent> known;
+    const QString key =
+        font.name + QChar(0) + QString::number(font.size) +
+        QChar(u'0' + (font.bold ? 1 : 0) + (font.italic ? 2 : 0) + (font.underline ? 4 : 0)) + text;
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+    const QFontMetrics metrics(font.toQFont(qv::Bitmap::pixelsPerInch));
+    const TextExtent extent{metrics.horizontalAdvance(text), metrics.height()};
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(key, extent);
+    return extent;
 }
 
 } // namespace
@@ -53,11 +76,12 @@ void TPainText::SetText(const QString& text) {
 }
 
 void TPainText::BuildRegion() {
-    const QFontMetrics metrics(canvasFont(*this).toQFont(qv::Bitmap::pixelsPerInch));
-    EndX = StartX + metrics.horizontalAdvance(Text + QLatin1Char('X'));
-    EndY = StartY + metrics.height();
-    LineHeight = metrics.height();
-    CaretX = StartX + metrics.horizontalAdvance(TextBeforeCaret) + 2;
+    const qv::Font font = canvasFont(*this);
+    const TextExtent whole = measured(font, Text + QLatin1Char('X'));
+    EndX = StartX + whole.advance;
+    EndY = StartY + whole.height;
+    LineHeight = whole.height;
+    CaretX = StartX + measured(font, TextBeforeCaret).advance + 2;
     if (!ReadOnly && Editing && Owner)
         Owner->ShowCaret(QRect(CaretX, StartY, 2, EndY - StartY));
 }

@@ -65,6 +65,8 @@ TEST(Region, PolygonBoundsAreTheBoxOfTheBuiltRegion) {
         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 10}, {10, 10}, {10, 0}}, // cancelled
         {{-40000, 5}, {40000, 5}, {0, 90}}, // beyond the coordinate range
         {{5, 5}, {5, 5}, {6, 6}},
+        // a box under a long needle of no width
+        {{10, 200}, {10, 0}, {10, 200}, {60, 200}, {60, 250}, {10, 250}},
     };
     for (int round = 0; round < 300; ++round) {
         QVector<QPoint> points;
