@@ -60,6 +60,27 @@ QVector<QPoint> fitted(const QVector<QPoint>& points) {
     return result;
 }
 
+// Painting an opaque aliased outline into a transparent layer and laying the layer on the
+// picture changes exactly the pixels painting it directly would, where the picture blends by
+// premultiplied alpha and no transform, opacity or clip is in play (shifting the layer by whole
+// pixels keeps every coordinate exact). Mitred joins may reach beyond the figure's bounds, so
+// only round and bevelled ones are kept.
+bool outlineLayerIsExact(const QPainter& painter, const QPen& pen) {
+    const QPaintDevice* device = painter.device();
+    if (pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.color().alpha() != 255 ||
+        pen.brush().style() != Qt::SolidPattern || pen.joinStyle() == Qt::MiterJoin ||
+        pen.joinStyle() == Qt::SvgMiterJoin || painter.opacity() != 1.0 ||
+        painter.transform().type() != QTransform::TxNone || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || !device ||
+        device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Figure kinds for the figure cache.
+enum FigureKind : int { NoCachedFigure = 0, PolylineFigure, RectangleFigure, EllipseFigure };
+
 bool xorCapable(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -92,6 +113,22 @@ QStringList wrapped(const QString& paragraph, int width, const QFontMetrics& met
 }
 
 } // namespace
+
+struct FigureCache::Entry {
+    std::vector<int> shape;
+    QPen pen;
+    QTransform transform;
+    QSize deviceSize;
+    QImage layer;
+    QPoint at;
+};
+
+FigureCache::FigureCache() = default;
+FigureCache::~FigureCache() = default;
+
+void FigureCache::clear() {
+    entry_.reset();
+}
 
 Canvas::Canvas(QPaintDevice* device) {
     if (device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull())
@@ -212,7 +249,61 @@ void Canvas::xorLayer(const QRect& bounds, const std::function<void(QPainter&)>&
     }
 }
 
-void Canvas::boxFigure(const QRect& box, bool filled,
+bool Canvas::paintCachedOutline(const QRect& bounds, const std::vector<int>& shape,
+                                const std::function<void(QPainter&)>& figure) {
+    if (!figureCache_ || pen_.mode != PenMode::Copy)
+        return false;
+    const QPen pen = pen_.toQPen();
+    if (!outlineLayerIsExact(*painter_, pen))
+        return false;
+    const QTransform transform = painter_->transform();
+    const QPaintDevice* device = painter_->device();
+    const QSize deviceSize(device->width(), device->height());
+    auto& entry = figureCache_->entry_;
+    if (!entry || entry->shape != shape || entry->pen != pen || entry->transform != transform ||
+        entry->deviceSize != deviceSize) {
+        entry.reset();
+        const QRect area =
+            transform.mapRect(QRectF(bounds)).toAlignedRect().adjusted(-1, -1, 1, 1) &
+            QRect(QPoint(0, 0), deviceSize);
+        // Only small outlines are kept, so that a page of large ones does not hold a picture's
+        // worth of memory per outline.
+        constexpr qint64 keptPixels = 512 * 512;
+        if (qint64(area.width()) * area.height() > keptPixels)
+            return false;
+        auto made = std::make_unique<FigureCache::Entry>();
+        made->shape = shape;
+        made->pen = pen;
+        made->transform = transform;
+        made->deviceSize = deviceSize;
+        made->at = area.topLeft();
+        if (!area.isEmpty()) {
+            made->layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (made->layer.isNull())
+                return false;
+            made->layer.fill(Qt::transparent);
+            QPainter layerPainter(&made->layer);
+            layerPainter.setRenderHint(QPainter::Antialiasing, false);
+            layerPainter.setTransform(transform * QTransform::fromTranslate(-area.x(), -area.y()));
+            layerPainter.setPen(pen);
+            layerPainter.setBrush(Qt::NoBrush);
+            figure(layerPainter);
+        }
+        entry = std::move(made);
+    }
+    // The painter is left as painting the figure directly leaves it.
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    if (!entry->layer.isNull()) {
+        painter_->resetTransform();
+        painter_->drawImage(entry->at, entry->layer);
+        painter_->setTransform(transform);
+    }
+    return true;
+}
+
+void Canvas::boxFigure(const QRect& box, bool filled, int kind,
                        const std::function<void(QPainter&, const QRectF&)>& shape) {
     if (box.isEmpty())
         return;
@@ -223,8 +314,16 @@ void Canvas::boxFigure(const QRect& box, bool filled,
     if (pen_.insideFrame && width > 1 && pen_.style != PenStyle::Clear)
         outline = QRectF(box.x() + width / 2.0, box.y() + width / 2.0,
                          std::max(0, box.width() - width), std::max(0, box.height() - width));
-    paintFigure(box.adjusted(-width, -width, width, width), filled,
-                [&](QPainter& painter) { shape(painter, outline); });
+    const QRect bounds = box.adjusted(-width, -width, width, width);
+    const auto figure = [&](QPainter& painter) {
+        shape(painter, outline);
+    };
+    if (kind != NoCachedFigure && (!filled || brush_.style == BrushStyle::Clear) &&
+        paintCachedOutline(
+            bounds, {kind, box.x(), box.y(), box.width(), box.height(), pen_.insideFrame ? 1 : 0},
+            figure))
+        return;
+    paintFigure(bounds, filled, figure);
 }
 
 void Canvas::lineTo(int x, int y) {
@@ -239,8 +338,19 @@ void Canvas::polyline(const QVector<QPoint>& points) {
     if (points.size() < 2)
         return;
     const QVector<QPoint> safe = fitted(points);
-    paintFigure(boundsOf(safe, pen_.effectiveWidth()), false,
-                [&](QPainter& painter) { painter.drawPolyline(safe.constData(), safe.size()); });
+    const QRect bounds = boundsOf(safe, pen_.effectiveWidth());
+    const auto figure = [&](QPainter& painter) {
+        painter.drawPolyline(safe.constData(), safe.size());
+    };
+    if (figureCache_) {
+        std::vector<int> shape{PolylineFigure};
+        shape.reserve(std::size_t(1 + 2 * safe.size()));
+        for (const QPoint& p : safe)
+            shape.insert(shape.end(), {p.x(), p.y()});
+        if (paintCachedOutline(bounds, shape, figure))
+            return;
+    }
+    paintFigure(bounds, false, figure);
 }
 
 void Canvas::polygon(const QVector<QPoint>& points, FillRule rule) {
@@ -254,7 +364,7 @@ void Canvas::polygon(const QVector<QPoint>& points, FillRule rule) {
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
-    boxFigure(boxOf(x1, y1, x2, y2), true,
+    boxFigure(boxOf(x1, y1, x2, y2), true, RectangleFigure,
               [](QPainter& painter, const QRectF& outline) { painter.drawRect(outline); });
 }
 
@@ -266,14 +376,15 @@ void Canvas::rectangle(const QRect& rect) {
 void Canvas::roundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
     const double rx = std::abs(double(cornerWidth)) / 2;
     const double ry = std::abs(double(cornerHeight)) / 2;
-    boxFigure(boxOf(x1, y1, x2, y2), true, [&](QPainter& painter, const QRectF& outline) {
-        painter.drawRoundedRect(outline, std::min(rx, outline.width() / 2),
-                                std::min(ry, outline.height() / 2));
-    });
+    boxFigure(boxOf(x1, y1, x2, y2), true, NoCachedFigure,
+              [&](QPainter& painter, const QRectF& outline) {
+                  painter.drawRoundedRect(outline, std::min(rx, outline.width() / 2),
+                                          std::min(ry, outline.height() / 2));
+              });
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2) {
-    boxFigure(boxOf(x1, y1, x2, y2), true,
+    boxFigure(boxOf(x1, y1, x2, y2), true, EllipseFigure,
               [](QPainter& painter, const QRectF& outline) { painter.drawEllipse(outline); });
 }
 

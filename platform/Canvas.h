@@ -11,6 +11,7 @@
 //
 // Text and pictures are always copied; the pen mode applies to lines and fills.
 #include "platform/Bitmap.h"
+#include "platform/CanvasFigureCache.h"
 #include "platform/GdiObjects.h"
 #include "platform/Region.h"
 
@@ -21,6 +22,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFontMetrics;
 class QImage;
@@ -63,6 +65,9 @@ public:
     // Images and bitmaps count as 96; other devices give their own resolution.
     int pixelsPerInch() const;
     bool canNotXor() const { return xorTarget_ != nullptr; }
+    // Outlines drawn with a wide opaque pen after this keep their pixels in cache (one outline,
+    // the latest); null stops.
+    void setFigureCache(FigureCache* cache) { figureCache_ = cache; }
 
     Pen& pen() { return pen_; }
     const Pen& pen() const { return pen_; }
@@ -127,13 +132,19 @@ private:
     void paintFigure(const QRect& bounds, bool filled,
                      const std::function<void(QPainter&)>& figure);
     void xorLayer(const QRect& bounds, const std::function<void(QPainter&)>& figure);
-    void boxFigure(const QRect& box, bool filled,
+    // Paints an outline without fill from the figure cache, the figure telling its geometry in
+    // shape; false when the cache does not apply and nothing was painted.
+    bool paintCachedOutline(const QRect& bounds, const std::vector<int>& shape,
+                            const std::function<void(QPainter&)>& figure);
+    // kind tells the figure cache which shape this is; 0 keeps it out of the cache.
+    void boxFigure(const QRect& box, bool filled, int kind,
                    const std::function<void(QPainter&, const QRectF&)>& shape);
     void drawTextLine(const QString& text, int x, int y, const QFontMetrics& metrics);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_ = nullptr;
     QImage* xorTarget_ = nullptr;
+    FigureCache* figureCache_ = nullptr;
     Pen pen_;
     Brush brush_;
     Font font_;

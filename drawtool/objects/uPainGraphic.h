@@ -7,6 +7,7 @@
 #include "drawtool/objects/uPainOwner.h"
 #include "drawtool/render/uColors.h"
 #include "platform/Bitmap.h"
+#include "platform/CanvasFigureCache.h"
 #include "platform/RegionOnDemand.h"
 #include "platform/StrokeCache.h"
 
@@ -118,8 +119,9 @@ protected:
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
 
-    // The outline of the object's stroke from its last paint.
+    // The outline of the object's stroke from its last paint, in each painting path.
     qv::StrokeCache OutlineCache;
+    qv::FigureCache ClassicOutlineCache;
 };
 
 // Which virtual-key codes move objects, for NudgeByKey and ResizeByKey.

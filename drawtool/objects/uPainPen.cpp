@@ -114,6 +114,7 @@ void TPainPen::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicOutlineCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.polyline(Points);
@@ -145,6 +146,7 @@ void TPainPenRect::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicOutlineCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.rectangle(StartX, StartY, EndX, EndY);
@@ -178,6 +180,7 @@ void TPainPenEllipse::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicOutlineCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.ellipse(StartX, StartY, EndX, EndY);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +218,73 @@ TEST(Canvas, NotXorDrawnTwiceRestoresEveryPixel) {
         drawMarks(canvas);
     }
     EXPECT_EQ(picture.image(), original);
+}
+
+TEST(Canvas, OutlinesFromTheFigureCacheHaveTheSamePixels) {
+    struct Figure {
+        int width;
+        bool geometric;
+        std::function<void(Canvas&)> draw;
+    };
+    const QVector<QPoint> zigzag = {{3, 40}, {20, 5}, {31, 44}, {33, 6}, {58, 30}, {59, 31}};
+    const std::vector<Figure> figures = {
+        {2, false,
+         [&](Canvas& c) {
+             c.polyline(zigzag);
+         }},
+        {5, false,
+         [&](Canvas& c) {
+             c.polyline(zigzag);
+         }},
+        {8, false,
+         [&](Canvas& c) {
+             c.polyline(zigzag.mid(1, 3));
+         }},
+        {9, true,
+         [&](Canvas& c) {
+             c.polyline(zigzag);
+         }},
+        {3, false,
+         [](Canvas& c) {
+             c.rectangle(50, 45, 8, 9);
+         }},
+        {6, false,
+         [](Canvas& c) {
+             c.ellipse(5, 7, 52, 41);
+         }},
+        {7, false,
+         [](Canvas& c) {
+             c.ellipse(-10, 30, 25, 70);
+         }}, // over the edge
+        {4, true,
+         [](Canvas& c) {
+             c.rectangle(10, 10, 40, 30);
+         }},
+    };
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const auto paint = [&](Bitmap& picture, qv::FigureCache* cache) {
+            Canvas canvas(picture);
+            canvas.setFigureCache(cache);
+            qv::Pen pen;
+            pen.color = QColor(20, 120, 200);
+            pen.width = figures[i].width;
+            pen.geometric = figures[i].geometric;
+            pen.join = qv::PenJoin::Bevel;
+            pen.endCap = qv::PenEndCap::Square;
+            pen.insideFrame = figures[i].geometric;
+            canvas.setPen(pen);
+            canvas.brush().style = BrushStyle::Clear;
+            figures[i].draw(canvas);
+        };
+        Bitmap direct = noisePicture(64, 50);
+        paint(direct, nullptr);
+        qv::FigureCache cache;
+        for (int round = 0; round < 2; ++round) {
+            Bitmap cached = noisePicture(64, 50);
+            paint(cached, &cache);
+            EXPECT_EQ(cached.image(), direct.image()) << "figure " << i << " round " << round;
+        }
+    }
 }
 
 TEST(Canvas, NotXorOnADeviceWithoutPixelsDrawsNothing) {
