@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -76,6 +77,22 @@ bool outlineLayerIsExact(const QPainter& painter, const QPen& pen) {
         return false;
     const QImage::Format format = static_cast<const QImage*>(device)->format();
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The bitmap as drawn (bitmap.drawnImage()). Masking the key colour is a pass over every pixel,
+// and symbols and needle labels are drawn on every repaint from bitmaps that seldom change, so
+// the masks of recently drawn bitmaps are kept by the identity of their pixels.
+QImage drawnImageOf(const Bitmap& bitmap) {
+    if (!bitmap.transparent())
+        return bitmap.image();
+    static thread_local QCache<std::pair<qint64, QRgb>, QImage> masks(4 << 20);
+    const std::pair<qint64, QRgb> key(bitmap.image().cacheKey(), bitmap.transparentColor().rgb());
+    if (const QImage* mask = masks.object(key))
+        return *mask;
+    const QImage mask = bitmap.drawnImage();
+    const qsizetype pixels = qsizetype(mask.width()) * mask.height();
+    masks.insert(key, new QImage(mask), pixels);
+    return mask;
 }
 
 // Figure kinds for the figure cache.
@@ -519,7 +536,7 @@ int Canvas::drawText(QRect& rect, const QString& text, unsigned flags) {
 void Canvas::draw(int x, int y, const Bitmap& bitmap) {
     if (!isActive() || bitmap.isNull())
         return;
-    painter_->drawImage(fit(QPoint(x, y)), bitmap.drawnImage());
+    painter_->drawImage(fit(QPoint(x, y)), drawnImageOf(bitmap));
 }
 
 void Canvas::stretchDraw(const QRect& dest, const Bitmap& bitmap) {

@@ -46,11 +46,12 @@ Qt::Alignment vertical(StringAlignment a) {
 
 // Everything an outline depends on, compared exactly: a fuzzy match could reuse the outline of a
 // slightly different stroke.
-std::vector<double> strokeKey(const GPen& pen, float width, const QPainterPath& centre, bool closed,
-                              const QTransform& toDevice, const QRectF& visible, qreal ratio) {
+std::vector<double> strokeKey(const GPen& pen, float width, const std::vector<double>& shape,
+                              bool closed, const QTransform& toDevice, const QRectF& visible,
+                              qreal ratio) {
     std::vector<double> key;
     const std::vector<float> pattern = pen.dashPattern();
-    key.reserve(std::size_t(24 + pattern.size() + 3 * centre.elementCount()));
+    key.reserve(std::size_t(24 + pattern.size() + shape.size()));
     key.insert(key.end(), {double(width), double(closed), double(pen.startCap()),
                            double(pen.endCap()), double(pen.dashCap()), double(pen.lineJoin()),
                            double(pen.miterLimit()), double(pattern.size())});
@@ -59,10 +60,7 @@ std::vector<double> strokeKey(const GPen& pen, float width, const QPainterPath& 
                {toDevice.m11(), toDevice.m12(), toDevice.m13(), toDevice.m21(), toDevice.m22(),
                 toDevice.m23(), toDevice.m31(), toDevice.m32(), toDevice.m33(), visible.x(),
                 visible.y(), visible.width(), visible.height(), ratio});
-    for (int i = 0; i < centre.elementCount(); ++i) {
-        const QPainterPath::Element e = centre.elementAt(i);
-        key.insert(key.end(), {e.x, e.y, double(e.type)});
-    }
+    key.insert(key.end(), shape.begin(), shape.end());
     return key;
 }
 
@@ -71,6 +69,8 @@ std::vector<double> strokeKey(const GPen& pen, float width, const QPainterPath& 
 struct StrokeCache::Entry {
     std::vector<double> key;
     StrokeOutline outline;
+    // The device pixels the outline can touch (it depends on nothing the key leaves out).
+    QRect area;
     // The outline painted opaque in layerColor; made on first use.
     bool layerMade = false;
     Argb layerColor = 0;
@@ -113,9 +113,10 @@ bool Graphics::isActive() const {
     return painter_->isActive();
 }
 
-void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) {
+void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool closed,
+                      const std::function<QPainterPath()>& centreOf) {
     const float width = pen.width();
-    if (!isActive() || !std::isfinite(width) || width < 0 || centre.isEmpty())
+    if (!isActive() || !std::isfinite(width) || width < 0)
         return;
     const QTransform toDevice = painter_->worldTransform();
     bool invertible = false;
@@ -130,7 +131,7 @@ void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) 
                                   ? QRectF(0, 0, device->width(), device->height())
                                   : QRectF(-1e6, -1e6, 2e6, 2e6);
     const QRectF visible = fromDevice.mapRect(deviceRect);
-    const auto makeOutline = [&] {
+    const auto makeOutline = [&](const QPainterPath& centre) {
         // Flattened in device space so curves stay smooth on a scaled printer page.
         std::vector<CentreLine> lines;
         for (const QPolygonF& poly : centre.toSubpathPolygons(toDevice))
@@ -143,18 +144,22 @@ void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) 
     const int alpha = int(pen.color() >> 24);
     const bool raster = painter_->paintEngine()->type() == QPaintEngine::Raster;
     if (strokeCache_) {
-        std::vector<double> key = strokeKey(pen, float(w), centre, closed, toDevice, visible,
-                                            device->devicePixelRatioF());
+        std::vector<double> key =
+            strokeKey(pen, float(w), shape, closed, toDevice, visible, device->devicePixelRatioF());
         auto& entry = strokeCache_->entry_;
         if (!entry || entry->key != key) {
+            const QPainterPath centre = centreOf();
+            if (centre.isEmpty())
+                return;
             entry = std::make_unique<StrokeCache::Entry>();
             entry->key = std::move(key);
-            entry->outline = makeOutline();
+            entry->outline = makeOutline(centre);
+            entry->area = layerArea(entry->outline);
         }
         // A kept layer spares the filling too, the bulk of a repaint; only small ones are kept,
         // so that a page of large strokes does not hold a picture's worth of memory per stroke.
         constexpr qint64 keptLayerPixels = 512 * 512;
-        const QRect area = layerArea(entry->outline);
+        const QRect area = entry->area;
         if (raster && qint64(area.width()) * area.height() <= keptLayerPixels &&
             (alpha != 0xFF || opaqueLayerIsExact())) {
             const Argb opaque = pen.color() | 0xFF000000u;
@@ -172,7 +177,9 @@ void Graphics::stroke(const GPen& pen, const QPainterPath& centre, bool closed) 
         paintOutline(entry->outline, pen.color(), raster);
         return;
     }
-    paintOutline(makeOutline(), pen.color(), raster);
+    const QPainterPath centre = centreOf();
+    if (!centre.isEmpty())
+        paintOutline(makeOutline(centre), pen.color(), raster);
 }
 
 void Graphics::paintOutline(const StrokeOutline& outline, Argb color, bool raster) {
@@ -239,11 +246,14 @@ QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRec
 void Graphics::layLayer(const QImage& layer, const QRect& area, int alpha) {
     if (layer.isNull())
         return;
-    painter_->save();
+    // Set and put back by hand: a saved painter state per stroke costs more than the drawing.
+    const QTransform transform = painter_->worldTransform();
+    const qreal opacity = painter_->opacity();
     painter_->resetTransform();
-    painter_->setOpacity(painter_->opacity() * alpha / 255.0);
+    painter_->setOpacity(opacity * alpha / 255.0);
     painter_->drawImage(area.topLeft(), layer);
-    painter_->restore();
+    painter_->setOpacity(opacity);
+    painter_->setWorldTransform(transform);
 }
 
 void Graphics::fill(const QBrush& brush, const QPainterPath& path) {
@@ -256,29 +266,41 @@ void Graphics::fill(const QBrush& brush, const QPainterPath& path) {
 void Graphics::drawLine(const GPen& pen, const QPointF& from, const QPointF& to) {
     if (!isFinite(from) || !isFinite(to))
         return;
-    QPainterPath path(from);
-    path.lineTo(to);
-    stroke(pen, path, false);
+    stroke(pen, {0, from.x(), from.y(), to.x(), to.y()}, false, [&] {
+        QPainterPath path(from);
+        path.lineTo(to);
+        return path;
+    });
 }
 
 void Graphics::drawRectangle(const GPen& pen, const QRectF& rect) {
     if (!isFinite(rect))
         return;
-    QPainterPath path;
-    path.addRect(rect.normalized());
-    stroke(pen, path, true);
+    const QRectF box = rect.normalized();
+    stroke(pen, {1, box.x(), box.y(), box.width(), box.height()}, true, [&] {
+        QPainterPath path;
+        path.addRect(box);
+        return path;
+    });
 }
 
 void Graphics::drawEllipse(const GPen& pen, const QRectF& rect) {
     if (!isFinite(rect))
         return;
-    QPainterPath path;
-    path.addEllipse(rect.normalized());
-    stroke(pen, path, true);
+    const QRectF box = rect.normalized();
+    stroke(pen, {2, box.x(), box.y(), box.width(), box.height()}, true, [&] {
+        QPainterPath path;
+        path.addEllipse(box);
+        return path;
+    });
 }
 
 void Graphics::drawCurve(const GPen& pen, const std::vector<QPointF>& points, double tension) {
-    stroke(pen, cardinalSplinePath(points, tension), false);
+    std::vector<double> shape{3, tension};
+    shape.reserve(2 + 2 * points.size());
+    for (const QPointF& p : points)
+        shape.insert(shape.end(), {p.x(), p.y()});
+    stroke(pen, shape, false, [&] { return cardinalSplinePath(points, tension); });
 }
 
 void Graphics::fillRectangle(const GBrush& brush, const QRectF& rect) {

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QRegion>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
                     const QRectF& layout, const StringFormat& format = {});
 
 private:
-    void stroke(const GPen& pen, const QPainterPath& centre, bool closed);
+    // shape names the centre line (its kind and the numbers it is made from) for the stroke
+    // cache; centreOf makes it, only when the cache cannot answer.
+    void stroke(const GPen& pen, const std::vector<double>& shape, bool closed,
+                const std::function<QPainterPath()>& centreOf);
     void paintOutline(const StrokeOutline& outline, Argb color, bool raster);
     void fill(const QBrush& brush, const QPainterPath& path);
     bool opaqueLayerIsExact() const;

@@ -330,6 +330,24 @@ TEST(Canvas, TransparentBitmapsLeaveOutTheirKeyColour) {
     }
 }
 
+TEST(Canvas, ABitmapChangedSinceItWasDrawnIsDrawnAsItIsNow) {
+    Bitmap glyph(4, 4, lime);
+    glyph.setTransparentColor(lime);
+    glyph.setTransparent(true);
+    const auto drawn = [&] {
+        Bitmap picture(10, 10, blue);
+        Canvas(picture).draw(3, 3, glyph);
+        return picture.image();
+    };
+    EXPECT_TRUE(pixelIs(drawn(), 3, 3, blue));
+    glyph.setPixel(0, 0, red);
+    EXPECT_TRUE(pixelIs(drawn(), 3, 3, red));
+    glyph.setTransparentColor(red);
+    const QImage rekeyed = drawn();
+    EXPECT_TRUE(pixelIs(rekeyed, 3, 3, blue));
+    EXPECT_TRUE(pixelIs(rekeyed, 4, 4, lime));
+}
+
 TEST(Canvas, StretchDrawSmoothsAndCopyRectCopiesExactly) {
     Bitmap source(2, 1);
     source.setPixel(0, 0, black);
