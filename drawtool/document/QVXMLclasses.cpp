@@ -139,7 +139,7 @@ QStringList TXMLElement::faultsOf(std::initializer_list<TypedAttribute> attribut
             sound = qvxml::ParseColor(value).has_value();
             break;
         case ValueKind::Points:
-            sound = qvxml::TextToPoints(value).has_value();
+            sound = qvxml::IsPointList(value);
             break;
         }
         if (!sound)

@@ -155,21 +155,39 @@ std::string ColorToText(quint32 argb) {
     return text;
 }
 
+namespace {
+
+// The six characters of a point from `at` in the low bytes of a word.
+quint64 pointWord(std::string_view text, size_t at) {
+    // Whole words where the text allows it: a six-byte copy would stall the load after it.
+    quint64 word = 0;
+    if (at + 8 <= text.size()) {
+        std::memcpy(&word, text.data() + at, 8);
+        word &= 0x0000FFFFFFFFFFFFu;
+    } else {
+        std::memcpy(&word, text.data() + at, 6);
+    }
+    return word;
+}
+
+} // namespace
+
+bool IsPointList(std::string_view text) {
+    if (text.size() % 6 != 0)
+        return false;
+    for (size_t at = 0; at < text.size(); at += 6)
+        if (!hexValues(pointWord(text, at)))
+            return false;
+    return true;
+}
+
 std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
     if (text.size() % 6 != 0)
         return std::nullopt;
     QList<QPoint> points(qsizetype(text.size() / 6));
     QPoint* out = points.data();
     for (size_t at = 0; at < text.size(); at += 6) {
-        // Whole words where the text allows it: a six-byte copy would stall the load after it.
-        quint64 word = 0;
-        if (at + 8 <= text.size()) {
-            std::memcpy(&word, text.data() + at, 8);
-            word &= 0x0000FFFFFFFFFFFFu;
-        } else {
-            std::memcpy(&word, text.data() + at, 6);
-        }
-        const std::optional<quint64> digits = hexValues(word);
+        const std::optional<quint64> digits = hexValues(pointWord(text, at));
         if (!digits)
             return std::nullopt;
         const quint64 v = *digits;

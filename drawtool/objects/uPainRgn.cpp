@@ -46,8 +46,10 @@ void paintShapeGdi(const TPainGraphic& g, qv::Canvas& canvas, bool elliptic) {
 } // namespace
 
 void TPainRgn::UpdateHint() {
+    // Joined rather than formatted: reading a document sets the hint of every region thrice.
     HintText =
-        WithComment(QStringLiteral("Vas1: %1 Vas2: %2 %3").arg(Vas1).arg(Vas2).arg(PainName));
+        WithComment(QStringLiteral("Vas1: ") + QString::number(Vas1) + QStringLiteral(" Vas2: ") +
+                    QString::number(Vas2) + QLatin1Char(' ') + PainName);
 }
 
 bool TPainRgn::HitTest(int x, int y) {
