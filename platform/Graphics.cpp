@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace qv {
 
@@ -226,11 +227,23 @@ QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRec
     if (area.isEmpty())
         return {};
     const qreal ratio = painter_->device()->devicePixelRatioF();
-    QImage layer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
+    const QSize size = (QSizeF(area.size()) * ratio).toSize();
+    if (size.isEmpty())
         return {};
+    // Zeroed memory is transparent. Large blocks come from the system as untouched pages, so
+    // a thin stroke across a big box pays only for the pages it paints, not for clearing them
+    // all.
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    void* pixels = std::calloc(std::size_t(size.height()), std::size_t(bytesPerLine));
+    if (!pixels)
+        return {};
+    QImage layer(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine,
+                 QImage::Format_ARGB32_Premultiplied, std::free, pixels);
+    if (layer.isNull()) {
+        std::free(pixels);
+        return {};
+    }
     layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
