@@ -109,19 +109,21 @@ const auto coordinateTexts = [] {
     return texts;
 }();
 
+// What hexValues gives for text that is not six hexadecimal digits; no valid result has it.
+constexpr quint64 notHexDigits = ~quint64(0);
+
 // The values of six hexadecimal digits held in the low six bytes of `word` (first digit in the
-// lowest byte), one value per byte; nothing when any of them is not a hexadecimal digit.
-std::optional<quint64> hexValues(quint64 word) {
+// lowest byte), one value per byte; notHexDigits when any of them is not a hexadecimal digit.
+// A plain value rather than an optional, so that the point loop keeps it in a register.
+quint64 hexValues(quint64 word) {
     constexpr quint64 ones = 0x0000010101010101u;
     constexpr quint64 highs = ones * 0x80;
-    // Every byte is below 0x80 after this check, so the sums below never carry into the next.
-    if (word & highs)
-        return std::nullopt;
     const quint64 digit = (word + ones * 0x50) & ~(word + ones * 0x46) & highs;
     const quint64 lower = word | ones * 0x20;
     const quint64 letter = (lower + ones * 0x1F) & ~(lower + ones * 0x19) & highs;
-    if ((digit | letter) != highs)
-        return std::nullopt;
+    // With every byte below 0x80 the sums above never carry into the next byte.
+    if ((word & highs) || (digit | letter) != highs)
+        return notHexDigits;
     return (word & ones * 0x0F) + (letter >> 7) * 9;
 }
 
@@ -176,7 +178,7 @@ bool IsPointList(std::string_view text) {
     if (text.size() % 6 != 0)
         return false;
     for (size_t at = 0; at < text.size(); at += 6)
-        if (!hexValues(pointWord(text, at)))
+        if (hexValues(pointWord(text, at)) == notHexDigits)
             return false;
     return true;
 }
@@ -187,10 +189,9 @@ std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
     QList<QPoint> points(qsizetype(text.size() / 6));
     QPoint* out = points.data();
     for (size_t at = 0; at < text.size(); at += 6) {
-        const std::optional<quint64> digits = hexValues(pointWord(text, at));
-        if (!digits)
+        const quint64 v = hexValues(pointWord(text, at));
+        if (v == notHexDigits)
             return std::nullopt;
-        const quint64 v = *digits;
         *out++ = QPoint(int((v & 0xF) << 8 | (v >> 4 & 0xF0) | (v >> 16 & 0xF)),
                         int((v >> 16 & 0xF00) | (v >> 28 & 0xF0) | (v >> 40 & 0xF)));
     }
