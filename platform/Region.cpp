@@ -90,7 +90,7 @@ std::vector<ScanEdge> scanEdges(const QList<QPoint>& polygon) {
     edges.reserve(std::size_t(polygon.size()));
     for (qsizetype i = 0; i < polygon.size(); ++i) {
         const QPoint a = polygon[i];
-        const QPoint b = polygon[(i + 1) % polygon.size()];
+        const QPoint b = polygon[i + 1 < polygon.size() ? i + 1 : 0];
         if (a.y() == b.y())
             continue;
         const bool down = a.y() < b.y();
