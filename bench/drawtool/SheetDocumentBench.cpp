@@ -2,7 +2,7 @@
 // strokes of 200 points among them) next to pugixml's own parse and print of the same file:
 // - pugixmlParseAndPrint: the reference;
 // - toolLoad: the file read and every image turned into a page with its objects and regions,
-//   and the active page drawn, as at start-up;
+//   as at start-up (no page is drawn before it is shown);
 // - drawAllPages: every page drawn once more, as when the user visits each tab;
 // - toolSave: the pages written into a fresh load of the file and saved safely;
 // - toolLoadAndSave: both, the figure the target is set against.
@@ -118,9 +118,6 @@ std::unique_ptr<Loaded> load(const QString& path) {
     loaded->state.loadFinished = false;
     loaded->document.Read(xml, loaded->host);
     loaded->state.loadFinished = true;
-    // The active page is shown at once; the others are drawn when their tab is chosen.
-    if (!loaded->host.pages.empty())
-        loaded->host.pages.back()->RedrawIfStale();
     return loaded;
 }
 

@@ -13,8 +13,7 @@ namespace {
 // The picture with the caret; its events go to the page.
 class TSheetImage : public QWidget {
 public:
-    TSheetImage(const TPainSheetModel& model, const QRect& caret, const bool& caretShown,
-                QWidget* parent)
+    TSheetImage(TPainSheetModel& model, const QRect& caret, const bool& caretShown, QWidget* parent)
         : QWidget(parent), model_(model), caret_(caret), caretShown_(caretShown) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,13 +22,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, model_.Picture);
+        painter.drawImage(0, 0, model_.ShownPicture());
         if (caretShown_)
             painter.fillRect(caret_, Qt::black);
     }
 
 private:
-    const TPainSheetModel& model_;
+    TPainSheetModel& model_;
     const QRect& caret_;
     const bool& caretShown_;
 };

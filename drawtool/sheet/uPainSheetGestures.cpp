@@ -183,7 +183,7 @@ void TPainSheetModel::startDrawing(int x, int y) {
         return;
     }
     RubberEnd = QPoint(x, y);
-    Scratch = Picture.copy();
+    Scratch = ShownPicture().copy();
 }
 
 void TPainSheetModel::drawRubberBand(qv::Canvas& canvas, int tool, const QPoint& from,

@@ -86,6 +86,13 @@ public:
         if (PictureStale)
             Redraw();
     }
+    // The picture as displayed, with its objects: a page read from a document is drawn when
+    // first asked for, so that opening a document paints nothing. Everything that shows,
+    // prints or exports a page takes its picture from here.
+    const QImage& ShownPicture() {
+        RedrawIfStale();
+        return Picture;
+    }
     // The background with the objects of one registration, shown or hidden, without selection
     // marks; the page and its picture stay as they are. Null without a picture.
     QImage LayerPicture(const TLayer& layer);

@@ -87,10 +87,10 @@ void TfrmStrip::MakeSerie(const std::vector<TPainSheetModel*>& pages, int scale,
             tallest = std::max(tallest, qRound(pages[std::size_t(i)]->Picture.height() * s));
         for (int i = 0; i < count; ++i) {
             TPainSheetModel& page = *pages[std::size_t(i)];
-            page.RedrawIfStale();
-            const int w = qRound(page.Picture.width() * s);
-            const int h = qRound(page.Picture.height() * s);
-            addSlot(page.Picture, QRect(gap + x, gap + (tallest - h) / 2, w, h), page.Alias);
+            const QImage& picture = page.ShownPicture();
+            const int w = qRound(picture.width() * s);
+            const int h = qRound(picture.height() * s);
+            addSlot(picture, QRect(gap + x, gap + (tallest - h) / 2, w, h), page.Alias);
             x += w + gap;
         }
     } catch (const std::exception& e) {

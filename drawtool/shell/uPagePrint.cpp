@@ -99,9 +99,9 @@ std::optional<QImage> ComposePage(TPainSheetModel& sheet, const TPrintHeader* he
     try {
         // Redrawn without selection marks.
         sheet.DeselectAll();
-        if (sheet.Picture.isNull())
+        if (sheet.ShownPicture().isNull())
             return std::nullopt;
-        const qv::Bitmap picture(sheet.Picture);
+        const qv::Bitmap picture(sheet.ShownPicture());
         if (!header)
             return picture.image();
         const QImage head = DrawHeader(sheet, picture.width(), *header);

@@ -85,11 +85,12 @@ int run(const Options& options) {
         const QString path =
             QDir(options.out)
                 .filePath(QStringLiteral("page-%1.%2").arg(number).arg(options.format));
-        if (page->Picture.isNull()) {
+        const QImage& picture = page->ShownPicture();
+        if (picture.isNull()) {
             err() << "Sidan " << number << " (" << page->Alias << ") har ingen bild.\n";
             continue;
         }
-        if (!writePage(page->Picture, path, options.format)) {
+        if (!writePage(picture, path, options.format)) {
             err() << "Kan inte skriva " << path << "\n";
             result = WriteFailed;
         }

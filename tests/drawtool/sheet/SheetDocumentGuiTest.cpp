@@ -352,6 +352,25 @@ TEST_F(SheetDocument, APageReadFromTheDocumentIsDrawnWhenShown) {
     EXPECT_FALSE(page.Model().PictureStale);
 }
 
+TEST_F(SheetDocument, DrawingOnAPageNotYetShownKeepsItsObjectsInView) {
+    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                                 "<Pens><Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
+                                 "Width=\"8\" Dot=\"0\" Coords=\"01401E1C201E\"/></Pens>"
+                                 "</Image></Images>\n")
+                      .arg(blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& sheet = *host->pages[0];
+    ASSERT_TRUE(sheet.PictureStale);
+    fixture.state.layerID = 4;
+    fixture.state.tool = ToolPenRect;
+    // The rubber band is drawn over the picture taken at the press: it must hold the line.
+    sheet.MouseDown(Qt::LeftButton, false, 300, 200);
+    sheet.MouseMove(350, 250);
+    EXPECT_TRUE(qvtest::pixelIs(sheet.Picture, 200, 30, QColor(255, 0, 0), 40));
+}
+
 TEST_F(SheetDocument, NoImagesMeansANewDocument) {
     writeDocument(QStringLiteral("  <Images/>\n"));
     TSheetDocument document;
