@@ -4,7 +4,8 @@
 // - toolLoad: the file read and every image turned into a page with its objects and regions,
 //   as at start-up (no page is drawn before it is shown);
 // - drawAllPages: every page drawn once more, as when the user visits each tab;
-// - toolSave: the pages written into a fresh load of the file and saved safely;
+// - toolSave: the file read to see that it is unchanged on disk, the pages written into the
+//   document kept from loading, and saved safely;
 // - toolLoadAndSave: both, the figure the target is set against.
 #include "drawtool/sheet/uPlainDrawToolState.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
@@ -108,15 +109,15 @@ struct Loaded {
     TPlainDrawToolState state;
     TPlainSheetHost host{state};
     TSheetDocument document;
+    qvxml::TXMLQVDrawDocument xml;
 };
 
 std::unique_ptr<Loaded> load(const QString& path) {
     auto loaded = std::make_unique<Loaded>();
-    qvxml::TXMLQVDrawDocument xml;
-    if (!xml.LoadFromFile(path))
+    if (!loaded->xml.LoadFromFile(path))
         return nullptr;
     loaded->state.loadFinished = false;
-    loaded->document.Read(xml, loaded->host);
+    loaded->document.Read(loaded->xml, loaded->host);
     loaded->state.loadFinished = true;
     return loaded;
 }
@@ -157,7 +158,7 @@ BENCHMARK(drawAllPages)->Unit(benchmark::kMillisecond);
 void toolSave(benchmark::State& state) {
     auto loaded = load(fixture().path);
     for (auto _ : state) {
-        if (!loaded || !loaded->document.Save(fixture().path, loaded->host))
+        if (!loaded || !loaded->document.Save(loaded->xml, loaded->host))
             state.SkipWithError("document not saved");
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
@@ -167,7 +168,7 @@ BENCHMARK(toolSave)->Unit(benchmark::kMillisecond);
 void toolLoadAndSave(benchmark::State& state) {
     for (auto _ : state) {
         auto loaded = load(fixture().path);
-        if (!loaded || !loaded->document.Save(fixture().path, loaded->host))
+        if (!loaded || !loaded->document.Save(loaded->xml, loaded->host))
             state.SkipWithError("document not read or saved");
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());

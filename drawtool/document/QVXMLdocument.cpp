@@ -325,21 +325,8 @@ void setDeclaration(pugi::xml_document& document) {
     declaration.prepend_attribute("version").set_value("1.0");
 }
 
-} // namespace
-
-struct TXMLQVDrawDocument::Data {
-    pugi::xml_document document;
-    bool crlf = false;
-    qsizetype sizeHint = 0; // size of the file as read or last saved
-};
-
-TXMLQVDrawDocument::TXMLQVDrawDocument() : d_(std::make_unique<Data>()) {}
-
-TXMLQVDrawDocument::~TXMLQVDrawDocument() = default;
-
-qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
-    d_->document.reset();
-    fileName_ = fileName;
+// Reads the whole file, refusing what cannot be a document.
+qv::Status readDocumentFile(const QString& fileName, QByteArray& bytes) {
     const QFileInfo info(fileName);
     if (!info.exists())
         return qv::Status::failed(
@@ -352,29 +339,66 @@ qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
         return qv::Status::failed(
             QStringLiteral("%1 är ingen vanlig fil och kan inte läsas som XML-dokument.")
                 .arg(quoted(fileName)));
-    if (info.size() > MaxFileSize)
+    if (info.size() > TXMLQVDrawDocument::MaxFileSize)
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 är för stort (%2 MB). Största tillåtna storlek är "
                            "%3 MB.")
                 .arg(quoted(fileName))
                 .arg(info.size() >> 20)
-                .arg(MaxFileSize >> 20));
+                .arg(TXMLQVDrawDocument::MaxFileSize >> 20));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 kan inte öppnas för läsning.").arg(quoted(fileName)));
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 kunde inte läsas.").arg(quoted(fileName)));
-    if (bytes.size() > MaxFileSize)
+    if (bytes.size() > TXMLQVDrawDocument::MaxFileSize)
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 är för stort.").arg(quoted(fileName)));
+    return qv::Status::ok();
+}
+
+} // namespace
+
+struct TXMLQVDrawDocument::Data {
+    pugi::xml_document document;
+    bool crlf = false;
+    qsizetype sizeHint = 0; // size of the file as read or last saved
+    // The file's bytes as loaded or last saved; empty when the document may differ from them.
+    QByteArray onDisk;
+};
+
+TXMLQVDrawDocument::TXMLQVDrawDocument() : d_(std::make_unique<Data>()) {}
+
+TXMLQVDrawDocument::~TXMLQVDrawDocument() = default;
+
+qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
+    d_->document.reset();
+    d_->onDisk.clear();
+    fileName_ = fileName;
+    QByteArray bytes;
+    if (qv::Status read = readDocumentFile(fileName, bytes); !read)
+        return read;
     return LoadFromBytes(bytes, fileName);
+}
+
+qv::Status TXMLQVDrawDocument::ReloadIfChanged() {
+    QByteArray bytes;
+    if (qv::Status read = readDocumentFile(fileName_, bytes); !read) {
+        d_->document.reset();
+        d_->onDisk.clear();
+        return read;
+    }
+    if (IsLoaded() && !d_->onDisk.isEmpty() && bytes == d_->onDisk)
+        return qv::Status::ok();
+    return LoadFromBytes(bytes, fileName_);
 }
 
 qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
     d_->document.reset();
+    d_->onDisk.clear();
     fileName_ = fileName;
     const qsizetype firstBreak = bytes.indexOf('\n');
     d_->crlf = firstBreak > 0 && bytes[firstBreak - 1] == '\r';
@@ -403,6 +427,7 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
             QStringLiteral("XML-dokumentet %1 är inget ritdokument: rotelementet QVDraw saknas.")
                 .arg(quoted(fileName)));
     }
+    d_->onDisk = bytes;
     return qv::Status::ok();
 }
 
@@ -453,9 +478,13 @@ qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
         return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen saknas "
                                      "eller är skrivskyddad.")
                           .arg(quoted(info.absolutePath())));
+    // Saved elsewhere, the document no longer matches the bytes of its own file.
+    d_->onDisk.clear();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
                                      "full). Filen på disken är oförändrad."));
+    if (QFileInfo(fileName) == QFileInfo(fileName_))
+        d_->onDisk = bytes;
     return qv::Status::ok();
 }
 

@@ -28,6 +28,12 @@ public:
     qv::Status LoadFromFile(const QString& fileName);
     // The same from bytes already read; `fileName` only names the document in messages.
     qv::Status LoadFromBytes(const QByteArray& bytes, const QString& fileName = QString());
+    // Before saving over the file: reads it again and parses it afresh, unless it is
+    // byte-for-byte what was loaded from it or last saved to it. Then the document is kept as
+    // it is, for its content outside `Images` is exactly what a fresh parse would give (saving
+    // changes only the declaration and `Images`, and writes both the same every time). The
+    // failures are those of LoadFromFile.
+    qv::Status ReloadIfChanged();
 
     bool IsLoaded() const;
     const QString& FileName() const { return fileName_; }

@@ -198,10 +198,10 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
         image.AddCopy(kept);
 }
 
-qv::Status TSheetDocument::Save(const QString& fileName, const ISheetHost& host,
+qv::Status TSheetDocument::Save(TXMLQVDrawDocument& document, const ISheetHost& host,
                                 const QString& target) const {
-    TXMLQVDrawDocument document;
-    qv::Status status = document.LoadFromFile(fileName);
+    // Whatever the host changed outside the images since then is kept as it is on disk.
+    qv::Status status = document.ReloadIfChanged();
     if (status) {
         WriteImages(document.QVDraw(), host);
         status = target.isEmpty() ? document.Save() : document.SaveToFile(target);

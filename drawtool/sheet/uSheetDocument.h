@@ -28,9 +28,10 @@ public:
     // The images of the host's pages (and the kept ones) in place of the document's `Images`.
     // Failures of single images, registrations or objects are shown and writing goes on.
     void WriteImages(qvxml::TXMLQVDrawType root, const ISheetHost& host) const;
-    // Loads the file afresh, rewrites its images and saves it safely, in place or to target. On
-    // failure the message has been shown, the file is as it was and the status says why.
-    qv::Status Save(const QString& fileName, const ISheetHost& host,
+    // Brings the document read at start up to date with its file (parsed afresh only when the
+    // file changed on disk), rewrites its images and saves it safely, in place or to target.
+    // On failure the message has been shown, the file is as it was and the status says why.
+    qv::Status Save(qvxml::TXMLQVDrawDocument& document, const ISheetHost& host,
                     const QString& target = QString()) const;
 
     // Images that could not be opened, kept for writing back.

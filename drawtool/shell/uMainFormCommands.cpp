@@ -288,7 +288,7 @@ bool TfrmMain::closeQuery() {
         if (answer == qv::MessageButton::No)
             return true;
     }
-    if (!document_.Save(options_.documentPath, *this)) {
+    if (!document_.Save(xml_, *this)) {
         // The reason has been shown. Staying open keeps the drawing; the user may try again
         // or close without saving.
         quitRequested_ = false;

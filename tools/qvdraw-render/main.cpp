@@ -95,7 +95,7 @@ int run(const Options& options) {
             result = WriteFailed;
         }
     }
-    if (!options.resave.isEmpty() && !document.Save(options.document, host, options.resave))
+    if (!options.resave.isEmpty() && !document.Save(xml, host, options.resave))
         result = WriteFailed;
     return result;
 }

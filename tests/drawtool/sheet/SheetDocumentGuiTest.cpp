@@ -88,16 +88,17 @@ protected:
     // Reads the file into fresh pages as the tool does at start.
     std::unique_ptr<TPlainSheetHost> open(TSheetDocument& reader) {
         auto host = std::make_unique<TPlainSheetHost>(fixture.state);
-        TXMLQVDrawDocument document;
-        EXPECT_TRUE(document.LoadFromFile(path).isOk());
+        EXPECT_TRUE(xml.LoadFromFile(path).isOk());
         fixture.state.loadFinished = false;
-        reader.Read(document, *host);
+        reader.Read(xml, *host);
         fixture.state.loadFinished = true;
         fixture.state.documentChanged = false;
         return host;
     }
 
     TAkuTable table;
+    // The document open() read; saves go through it, as in the tool.
+    TXMLQVDrawDocument xml;
     SheetFixture fixture;
     QTemporaryDir folder;
     QString path;
@@ -143,7 +144,7 @@ TEST_F(SheetDocument, DrawnPagesSurviveASaveAndReloadInReadingOrder) {
     ASSERT_EQ(page.Graphics.size(), 2u);
     page.Graphics[1]->SetComment(QStringLiteral("Brännande smärta"));
 
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
     const QByteArray bytes = readFile(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     EXPECT_TRUE(bytes.contains("Coords=\"000000FFFFFF\""));
@@ -177,10 +178,10 @@ TEST_F(SheetDocument, EmptyNewRegistrationIsDroppedAndSavingTwiceWritesTheSameIm
     page.AddLayer(0, QStringLiteral("2024-05-02"), QStringLiteral("ÅÖ"),
                   QStringLiteral("Åsa Öberg"), false, true, QStringLiteral("Ny registrering"));
 
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
     const SavedParts first = partsOf(readFile(path));
     EXPECT_EQ(first.images.find("<Layer"), std::string::npos);
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
     const SavedParts second = partsOf(readFile(path));
     EXPECT_EQ(second.images, first.images);
     // Host data outside the images, unknown attributes, comments and the processing
@@ -191,10 +192,10 @@ TEST_F(SheetDocument, EmptyNewRegistrationIsDroppedAndSavingTwiceWritesTheSameIm
     TPainGraphic* line = page.AddPen(0, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}});
     ASSERT_NE(line, nullptr);
     line->Deleted = true;
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
     EXPECT_EQ(partsOf(readFile(path)).images, first.images);
     line->Deleted = false;
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
     const std::string written = partsOf(readFile(path)).images;
     EXPECT_NE(written.find("<Layer PainID=\"0\""), std::string::npos);
     EXPECT_NE(written.find("<Pen PainID=\"0\" Typ=\"5\""), std::string::npos);
@@ -231,7 +232,7 @@ TEST_F(SheetDocument, FreeAndTableNeedlesComeBackWhereTheyWere) {
         ASSERT_TRUE(tableNeedle && freeNeedle);
         EXPECT_EQ(tableNeedle->Tip(), QPoint(point->X, point->Y));
         EXPECT_EQ(freeNeedle->Tip(), QPoint(13, 17));
-        ASSERT_TRUE(document.Save(path, *host).isOk());
+        ASSERT_TRUE(document.Save(xml, *host).isOk());
     }
     pugi::xml_document saved;
     ASSERT_TRUE(saved.load_file(path.toLocal8Bit().constData()));
@@ -280,7 +281,7 @@ TEST_F(SheetDocument, ElementsAndImagesThePagesCannotUseAreWrittenBackUnchanged)
     ASSERT_EQ(fixture.messages.size(), 1);
     EXPECT_TRUE(fixture.messages[0].startsWith(
         QStringLiteral("Kan inte hitta resursfilen qdraw_saknas.dll.")));
-    ASSERT_TRUE(document.Save(path, *host).isOk());
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
 
     pugi::xml_document saved;
     ASSERT_TRUE(saved.load_file(path.toLocal8Bit().constData()));
@@ -319,7 +320,7 @@ TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) 
     struct rlimit small = saved;
     small.rlim_cur = 8192;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const qv::Status status = document.Save(path, *host);
+    const qv::Status status = document.Save(xml, *host);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -331,7 +332,7 @@ TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) 
 
     // A document that the host removed meanwhile is reported, not silently recreated.
     QFile::remove(path);
-    EXPECT_FALSE(document.Save(path, *host).isOk());
+    EXPECT_FALSE(document.Save(xml, *host).isOk());
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -369,6 +370,59 @@ TEST_F(SheetDocument, DrawingOnAPageNotYetShownKeepsItsObjectsInView) {
     sheet.MouseDown(Qt::LeftButton, false, 300, 200);
     sheet.MouseMove(350, 250);
     EXPECT_TRUE(qvtest::pixelIs(sheet.Picture, 200, 30, QColor(255, 0, 0), 40));
+}
+
+// What saving writes when the document is loaded afresh from the file on disk.
+QByteArray freshSave(const QString& path, const TSheetDocument& document,
+                     const TPlainSheetHost& host) {
+    TXMLQVDrawDocument fresh;
+    EXPECT_TRUE(fresh.LoadFromFile(path).isOk());
+    document.WriteImages(fresh.QVDraw(), host);
+    return fresh.SaveToBytes();
+}
+
+TEST_F(SheetDocument, SavingWritesWhatAFreshLoadOfTheFileOnDiskWouldGive) {
+    // Without a declaration and with LF; with CRLF, mixed content, CDATA, entities, character
+    // references beyond Latin-1, line breaks in attributes and an empty element pair.
+    const QByteArray documents[] = {
+        QByteArray("<QVDraw>\n  <JournalData Date=\"2024-05-02\"/>\n  <Images>\n    ") +
+            latin1(blankImage) + "</Image>\n  </Images>\n</QVDraw>\n",
+        QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE QVDraw>\r\n"
+                   "<QVDraw>\r\n<!-- v\xE4rd -->\r\n  <JournalData Date=\"2024-05-02\" "
+                   "Note=\"a&#10;b &amp; &apos;c&apos; &#8364;\"/>\r\n"
+                   "  <Anteckning>Text <b>fet</b> &lt;x&gt; <![CDATA[<r\xE5>]]></Anteckning>\r\n"
+                   "  <Tom></Tom>\r\n  <Images>\r\n    ") +
+            latin1(blankImage) + "</Image>\r\n  </Images>\r\n  <?pi data?>\r\n</QVDraw>",
+    };
+    for (const QByteArray& original : documents) {
+        SCOPED_TRACE(original.left(40).toStdString());
+        writeFile(path, original);
+        TSheetDocument document;
+        auto host = open(document);
+        ASSERT_EQ(host->pages.size(), 1u);
+        ASSERT_NE(host->pages[0]->AddPen(0, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}}),
+                  nullptr);
+
+        // The file as loaded, then as this run last wrote it.
+        for (int save = 0; save < 2; ++save) {
+            const QByteArray expected = freshSave(path, document, *host);
+            ASSERT_TRUE(document.Save(xml, *host).isOk());
+            EXPECT_EQ(readFile(path), expected);
+        }
+
+        // Someone else changed the file meanwhile: their content outside the images is kept.
+        QByteArray changed = readFile(path);
+        changed.replace("2024-05-02", "2025-01-31");
+        changed.replace("</QVDraw>", "<Ny/></QVDraw>");
+        writeFile(path, changed);
+        const QByteArray expected = freshSave(path, document, *host);
+        ASSERT_TRUE(document.Save(xml, *host).isOk());
+        const QByteArray saved = readFile(path);
+        EXPECT_EQ(saved, expected);
+        EXPECT_TRUE(saved.contains("Date=\"2025-01-31\""));
+        EXPECT_TRUE(saved.contains("<Ny/>"));
+        EXPECT_TRUE(saved.contains("<Pen PainID=\"0\" Typ=\"5\""));
+    }
 }
 
 TEST_F(SheetDocument, NoImagesMeansANewDocument) {
