@@ -23,6 +23,16 @@ bool isBlankPage(const QString& dllName, int dllIndex) {
            dllName.compare(QLatin1String("qdrawstd.dll"), Qt::CaseInsensitive) == 0;
 }
 
+// The white page, made once: pages share it until they are drawn on.
+QImage blankPage() {
+    static const QImage page = [] {
+        QImage white(500, 400, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return white;
+    }();
+    return page;
+}
+
 } // namespace
 
 std::unique_ptr<TPainSheetModel> TPainSheetModel::Open(IDrawToolState& state,
@@ -62,8 +72,7 @@ QString TPainSheetModel::LoadPicture() {
                        QStringLiteral("Kontrollera att sökvägen är korrekt.");
             picture = qv::Jpeg::decodeFile(Alias);
         } else if (isBlankPage(DllName, DllIndex)) {
-            picture = QImage(500, 400, QImage::Format_RGB32);
-            picture.fill(Qt::white);
+            picture = blankPage();
         } else {
             qv::ResourceLibrary library;
             if (!library.load(DllName))
@@ -89,9 +98,8 @@ QString TPainSheetModel::LoadPicture() {
     if (picture.isNull())
         return QStringLiteral("Bilden är tom.");
     Background = picture.convertToFormat(QImage::Format_RGB32);
-    Picture = Background.copy();
-    Scratch = QImage(Background.size(), QImage::Format_RGB32);
-    Scratch.fill(Qt::white);
+    // Shared with the background until the first drawing on it.
+    Picture = Background;
     pictureChanged();
     return {};
 }

@@ -183,7 +183,8 @@ void TPainSheetModel::startDrawing(int x, int y) {
         return;
     }
     RubberEnd = QPoint(x, y);
-    Scratch = ShownPicture().copy();
+    // The rubber band is drawn over the objects already on the page.
+    RedrawIfStale();
 }
 
 void TPainSheetModel::drawRubberBand(qv::Canvas& canvas, int tool, const QPoint& from,

@@ -139,10 +139,9 @@ public:
     QString DllName;
     int DllIndex = -1;
     QString Alias;
-    // The picture as loaded, the picture as displayed, and the copy taken at a drawing press.
+    // The picture as loaded and the picture as displayed.
     QImage Background;
     QImage Picture;
-    QImage Scratch;
     // The picture does not show the objects yet.
     bool PictureStale = false;
 

@@ -366,7 +366,7 @@ TEST_F(SheetDocument, DrawingOnAPageNotYetShownKeepsItsObjectsInView) {
     ASSERT_TRUE(sheet.PictureStale);
     fixture.state.layerID = 4;
     fixture.state.tool = ToolPenRect;
-    // The rubber band is drawn over the picture taken at the press: it must hold the line.
+    // The rubber band is drawn over the page as it is at the press: it must show the line.
     sheet.MouseDown(Qt::LeftButton, false, 300, 200);
     sheet.MouseMove(350, 250);
     EXPECT_TRUE(qvtest::pixelIs(sheet.Picture, 200, 30, QColor(255, 0, 0), 40));

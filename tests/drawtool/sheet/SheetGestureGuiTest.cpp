@@ -315,6 +315,35 @@ TEST(SheetGesture, HoverShowsCursorsAndTheHint) {
     EXPECT_TRUE(f.sheet.HoverHint.isEmpty());
 }
 
+TEST(SheetPage, DrawingOnOneBlankPageLeavesTheOthersAndItsBackgroundWhite) {
+    qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
+    SheetFixture f;
+    auto first = TPainSheetModel::Open(f.state, QStringLiteral("qdrawstd.dll"),
+                                       QStringLiteral("Tom sida"), 1, 1);
+    auto second = TPainSheetModel::Open(f.state, QStringLiteral("qdrawstd.dll"),
+                                        QStringLiteral("Tom sida"), 1, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->AddLayer(1, QStringLiteral("2024-05-02"), QStringLiteral("PE"),
+                              QStringLiteral("Per Ek"), false, true, QString()),
+              nullptr);
+    f.state.layerID = 1;
+    f.state.tool = ToolPenRect;
+    f.setColor(0xFFFF0000u);
+
+    // The rubber band is drawn straight into the picture's memory.
+    first->MouseDown(Qt::LeftButton, false, 100, 100);
+    first->MouseMove(200, 200);
+    ASSERT_FALSE(pixelIs(first->Picture, 150, 100, white));
+    EXPECT_TRUE(pixelIs(first->Background, 150, 100, white));
+    EXPECT_TRUE(pixelIs(second->ShownPicture(), 150, 100, white));
+    first->MouseUp(200, 200);
+    ASSERT_TRUE(pixelIs(first->Picture, 150, 100, red, 40));
+    EXPECT_TRUE(pixelIs(first->Background, 150, 100, white));
+    EXPECT_TRUE(pixelIs(second->ShownPicture(), 150, 100, white));
+    qv::ResourceLibrary::setProgramFolder(QString());
+}
+
 TEST(SheetPage, OpensTheBlankPageAndReportsMissingPictures) {
     qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
     SheetFixture f;
