@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 
 #include "platform/CapsStroker.h"
+#include "platform/GraphicsLayerBlend.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -65,6 +66,10 @@ std::vector<double> strokeKey(const GPen& pen, float width, const std::vector<do
     return key;
 }
 
+// Only small layers are kept, so that a page of large strokes does not hold a picture's worth of
+// memory per stroke.
+constexpr qint64 keptLayerPixels = 512 * 512;
+
 } // namespace
 
 struct StrokeCache::Entry {
@@ -77,6 +82,7 @@ struct StrokeCache::Entry {
     Argb layerColor = 0;
     bool layerAntiAlias = false;
     QImage layer;
+    LayerRuns layerRuns;
     QRect layerArea;
 };
 
@@ -157,9 +163,7 @@ void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool cl
             entry->outline = makeOutline(centre);
             entry->area = layerArea(entry->outline);
         }
-        // A kept layer spares the filling too, the bulk of a repaint; only small ones are kept,
-        // so that a page of large strokes does not hold a picture's worth of memory per stroke.
-        constexpr qint64 keptLayerPixels = 512 * 512;
+        // A kept layer spares the filling too, the bulk of a repaint.
         const QRect area = entry->area;
         if (raster && qint64(area.width()) * area.height() <= keptLayerPixels &&
             (alpha != 0xFF || opaqueLayerIsExact())) {
@@ -168,11 +172,12 @@ void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool cl
                 entry->layerAntiAlias != antiAlias_) {
                 entry->layerArea = area;
                 entry->layer = makeLayer(entry->outline, opaque, area);
+                entry->layerRuns = LayerRuns(entry->layer);
                 entry->layerColor = opaque;
                 entry->layerAntiAlias = antiAlias_;
                 entry->layerMade = true;
             }
-            layLayer(entry->layer, entry->layerArea, alpha);
+            layLayer(entry->layer, &entry->layerRuns, entry->layerArea, alpha);
             return;
         }
         paintOutline(entry->outline, pen.color(), raster);
@@ -192,7 +197,7 @@ void Graphics::paintOutline(const StrokeOutline& outline, Argb color, bool raste
         fill(brush, outline.caps);
     } else if (raster) {
         const QRect area = layerArea(outline);
-        layLayer(makeLayer(outline, color | 0xFF000000u, area), area, alpha);
+        layLayer(makeLayer(outline, color | 0xFF000000u, area), nullptr, area, alpha);
     } else {
         // Vector targets (printer, PDF, SVG) get one area without overlaps.
         fill(QBrush(colorFromArgb(color)), outline.united());
@@ -224,6 +229,16 @@ QRect Graphics::layerArea(const StrokeOutline& outline) const {
 // opaque into a layer over area that is then laid on the target with the pen's alpha. Far
 // cheaper than uniting the outline's parts. Null when the stroke misses the device.
 QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const {
+    return paintLayer(area, [&](QPainter& layerPainter) {
+        const QBrush brush(colorFromArgb(opaque));
+        layerPainter.fillPath(outline.body, brush);
+        layerPainter.fillPath(outline.caps, brush);
+    });
+}
+
+// A transparent image over the device pixels of area, painted by paint in this painter's
+// coordinates. Null when area is empty.
+QImage Graphics::paintLayer(const QRect& area, const std::function<void(QPainter&)>& paint) const {
     if (area.isEmpty())
         return {};
     const qreal ratio = painter_->device()->devicePixelRatioF();
@@ -249,19 +264,77 @@ QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRec
         layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
         layerPainter.setTransform(painter_->worldTransform() *
                                   QTransform::fromTranslate(-area.x(), -area.y()));
-        const QBrush brush(colorFromArgb(opaque));
-        layerPainter.fillPath(outline.body, brush);
-        layerPainter.fillPath(outline.caps, brush);
+        paint(layerPainter);
     }
     return layer;
 }
 
-void Graphics::layLayer(const QImage& layer, const QRect& area, int alpha) {
+// A fill repainted unchanged is laid from the layer kept for it: a page's hatched and translucent
+// areas are repainted far more often than they change, and the painter fills big ones in pieces
+// on other threads, waiting for each. Only where laying gives exactly the painter's pixels.
+bool Graphics::fillKept(const GBrush& brush, const std::vector<double>& shape, const QRectF& bounds,
+                        const std::function<void(QPainter&)>& paint) {
+    if (!strokeCache_ || !isActive() || !opaqueLayerIsExact() ||
+        painter_->brushOrigin() != QPoint(0, 0))
+        return false;
+    const QTransform toDevice = painter_->worldTransform();
+    const QPaintDevice* device = painter_->device();
+    // Marked negative: no stroke key starts so, its width being at least 1.
+    std::vector<double> key{-1,
+                            double(brush.isHatch()),
+                            double(brush.hatchStyle()),
+                            double(brush.foreground()),
+                            double(brush.background()),
+                            toDevice.m11(),
+                            toDevice.m12(),
+                            toDevice.m13(),
+                            toDevice.m21(),
+                            toDevice.m22(),
+                            toDevice.m23(),
+                            toDevice.m31(),
+                            toDevice.m32(),
+                            toDevice.m33(),
+                            double(device->width()),
+                            double(device->height())};
+    key.insert(key.end(), shape.begin(), shape.end());
+    auto& entry = strokeCache_->entry_;
+    if (!entry || entry->key != key) {
+        const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                           QRect(0, 0, device->width(), device->height());
+        if (qint64(area.width()) * area.height() > keptLayerPixels)
+            return false;
+        entry = std::make_unique<StrokeCache::Entry>();
+        entry->key = std::move(key);
+        entry->area = area;
+        entry->layerArea = area;
+        entry->layer = paintLayer(area, paint);
+        entry->layerRuns = LayerRuns(entry->layer);
+        entry->layerMade = true;
+    }
+    layLayer(entry->layer, &entry->layerRuns, entry->layerArea, 0xFF);
+    return true;
+}
+
+void Graphics::layLayer(const QImage& layer, const LayerRuns* runs, const QRect& area, int alpha) {
     if (layer.isNull())
         return;
+    const qreal opacity = painter_->opacity();
+    QPaintDevice* device = painter_->device();
+    if (device->devType() == QInternal::Image && !painter_->hasClipping() &&
+        painter_->compositionMode() == QPainter::CompositionMode_SourceOver) {
+        // The painter would blend the whole box; only the stroke's own pixels need it.
+        auto* picture = static_cast<QImage*>(device);
+        if (canBlendLayerOn(*picture)) {
+            const int byteOpacity = rasterOpacity(opacity * alpha / 255.0);
+            if (runs)
+                blendLayer(*picture, layer, *runs, area.topLeft(), byteOpacity);
+            else
+                blendLayer(*picture, layer, LayerRuns(layer), area.topLeft(), byteOpacity);
+            return;
+        }
+    }
     // Set and put back by hand: a saved painter state per stroke costs more than the drawing.
     const QTransform transform = painter_->worldTransform();
-    const qreal opacity = painter_->opacity();
     painter_->resetTransform();
     painter_->setOpacity(opacity * alpha / 255.0);
     painter_->drawImage(area.topLeft(), layer);
@@ -319,27 +392,51 @@ void Graphics::drawCurve(const GPen& pen, const std::vector<QPointF>& points, do
 void Graphics::fillRectangle(const GBrush& brush, const QRectF& rect) {
     if (!isFinite(rect))
         return;
+    const QRectF box = rect.normalized();
     QPainterPath path;
-    path.addRect(rect.normalized());
-    fill(brush.toQBrush(), path);
+    path.addRect(box);
+    const QBrush qbrush = brush.toQBrush();
+    if (!fillKept(brush, {1, box.x(), box.y(), box.width(), box.height()}, box,
+                  [&](QPainter& p) { p.fillPath(path, qbrush); }))
+        fill(qbrush, path);
 }
 
 void Graphics::fillEllipse(const GBrush& brush, const QRectF& rect) {
     if (!isFinite(rect))
         return;
+    const QRectF box = rect.normalized();
     QPainterPath path;
-    path.addEllipse(rect.normalized());
-    fill(brush.toQBrush(), path);
+    path.addEllipse(box);
+    const QBrush qbrush = brush.toQBrush();
+    if (!fillKept(brush, {2, box.x(), box.y(), box.width(), box.height()}, box,
+                  [&](QPainter& p) { p.fillPath(path, qbrush); }))
+        fill(qbrush, path);
 }
 
 void Graphics::fillRegion(const GBrush& brush, const QRegion& region) {
     if (!isActive() || region.isEmpty())
         return;
-    painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setClipRegion(region, Qt::IntersectClip);
-    painter_->fillRect(region.boundingRect(), brush.toQBrush());
-    painter_->restore();
+    const QBrush qbrush = brush.toQBrush();
+    const auto paint = [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setClipRegion(region, Qt::IntersectClip);
+        p.fillRect(region.boundingRect(), qbrush);
+        p.restore();
+    };
+    if (strokeCache_) {
+        // The region's rectangles name it; a region of very many is not worth keeping.
+        constexpr int keptRegionRects = 256;
+        if (region.rectCount() <= keptRegionRects) {
+            std::vector<double> shape{3};
+            for (const QRect& r : region)
+                shape.insert(shape.end(),
+                             {double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+            if (fillKept(brush, shape, region.boundingRect(), paint))
+                return;
+        }
+    }
+    paint(*painter_);
 }
 
 void Graphics::fillRegion(const GBrush& brush, const QPainterPath& path) {

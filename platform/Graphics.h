@@ -27,6 +27,7 @@ class QPaintDevice;
 namespace qv {
 
 struct StrokeOutline;
+class LayerRuns;
 
 class Graphics {
 public:
@@ -40,7 +41,8 @@ public:
 
     bool isActive() const;
     void setAntiAlias(bool on) { antiAlias_ = on; }
-    // Strokes drawn after this keep their outline in cache (one outline, the latest); null stops.
+    // Strokes drawn after this keep their outline in cache, fills their painted pixels (one
+    // stroke or fill, the latest); null stops.
     void setStrokeCache(StrokeCache* cache) { strokeCache_ = cache; }
     bool antiAlias() const { return antiAlias_; }
 
@@ -76,7 +78,12 @@ private:
     bool opaqueLayerIsExact() const;
     QRect layerArea(const StrokeOutline& outline) const;
     QImage makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const;
-    void layLayer(const QImage& layer, const QRect& area, int alpha);
+    QImage paintLayer(const QRect& area, const std::function<void(QPainter&)>& paint) const;
+    // Lays the fill paint makes from the cache when it can (shape names it, bounds holds it).
+    bool fillKept(const GBrush& brush, const std::vector<double>& shape, const QRectF& bounds,
+                  const std::function<void(QPainter&)>& paint);
+    // runs, when given, are the layer's painted pixels found earlier.
+    void layLayer(const QImage& layer, const LayerRuns* runs, const QRect& area, int alpha);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_;

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps one stroke between paints: a page is repainted far more often than its objects change,
-// and working out caps, joins and dashes and filling them is most of a stroke's cost. It holds
-// the outline and, on pictures, a small stroke painted into an image of its bounding box (4 bytes
-// a pixel), reused only for exactly the pen, geometry, transform and device they were made for.
+// Keeps one stroke or fill between paints: a page is repainted far more often than its objects
+// change, and working out caps, joins and dashes and filling them is most of a stroke's cost. It
+// holds the outline and, on pictures, a small stroke or fill painted into an image of its
+// bounding box (4 bytes a pixel), reused only for exactly the pen or brush, geometry, transform
+// and device they were made for.
 #include <memory>
 
 namespace qv {

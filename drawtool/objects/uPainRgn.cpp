@@ -75,7 +75,9 @@ void TPainRgn::Paint(QPainter* target) {
         if (!Region)
             return;
         if (UseGdiPlus()) {
-            qv::Graphics(painter).fillRegion(RegionBrush(Pattern, ColorArgb), Region->toQRegion());
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.fillRegion(RegionBrush(Pattern, ColorArgb), Region->toQRegion());
             return;
         }
         qv::Canvas canvas(painter);
@@ -98,7 +100,9 @@ void TPainRgnRect::BuildRegion() {
 void TPainRgnRect::Paint(QPainter* target) {
     PaintOnTargetOrPage(Owner, target, [&](QPainter& painter) {
         if (UseGdiPlus()) {
-            qv::Graphics(painter).fillRectangle(
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.fillRectangle(
                 RegionBrush(Pattern, ColorArgb),
                 QRectF(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()));
             return;
@@ -123,8 +127,10 @@ void TPainRgnEllipse::BuildRegion() {
 void TPainRgnEllipse::Paint(QPainter* target) {
     PaintOnPageAndTarget(Owner, target, [&](QPainter& painter) {
         if (UseGdiPlus()) {
-            qv::Graphics(painter).fillEllipse(RegionBrush(Pattern, ColorArgb),
-                                              QRectF(StartX, StartY, EndX - StartX, EndY - StartY));
+            qv::Graphics graphics(painter);
+            graphics.setStrokeCache(&OutlineCache);
+            graphics.fillEllipse(RegionBrush(Pattern, ColorArgb),
+                                 QRectF(StartX, StartY, EndX - StartX, EndY - StartY));
             return;
         }
         qv::Canvas canvas(painter);

@@ -101,6 +101,79 @@ TEST(StrokeCache, KeptStrokesPaintTheSamePixelsAsFreshOnesWhateverChanges) {
     }
 }
 
+struct Fill {
+    qv::GBrush brush;
+    QRectF box;
+    int shape; // 0 rectangle, 1 ellipse, 2 region
+};
+
+QImage paintFill(const Fill& f, QImage::Format format, const PainterSetup& setup,
+                 qv::StrokeCache* cache) {
+    QImage image = background(format);
+    QPainter painter(&image);
+    setup(painter);
+    qv::Graphics g(painter);
+    g.setStrokeCache(cache);
+    if (f.shape == 0)
+        g.fillRectangle(f.brush, f.box);
+    else if (f.shape == 1)
+        g.fillEllipse(f.brush, f.box);
+    else
+        g.fillRegion(f.brush, QRegion(f.box.toRect(), QRegion::Ellipse) +
+                                  QRegion(f.box.toRect().adjusted(30, -8, 10, -20)));
+    return image;
+}
+
+TEST(StrokeCache, KeptFillsPaintTheSamePixelsAsFreshOnesWhateverChanges) {
+    using H = qv::HatchStyle;
+    const Fill fills[] = {
+        {qv::GBrush::hatch(H::DiagonalCross, 0xFF2040C0u, 0), {10, 8, 90, 70}, 0},
+        {qv::GBrush::hatch(H::Horizontal, 0x99C02020u, 0x33FFFF00u), {100, 80, -85, -66}, 1},
+        {qv::GBrush::solid(0x66008000u), {12.5, 10.5, 80, 60}, 1},
+        {qv::GBrush::hatch(H::BackwardDiagonal, 0xFF000000u, 0), {15, 20, 80, 60}, 2},
+        {qv::GBrush::solid(0xFF405060u), {5, 5, 110, 80}, 2},
+    };
+    const std::function<void(Fill&)> changes[] = {
+        [](Fill& f) { f.box.translate(3, -2); },
+        [](Fill& f) { f.box.setWidth(f.box.width() - 7); },
+        [](Fill& f) {
+            f.brush = qv::GBrush::hatch(H::Vertical, f.brush.foreground() ^ 0x00FF00FFu,
+                                        f.brush.background());
+        },
+        [](Fill& f) { f.brush = qv::GBrush::solid(0x80102030u); },
+        [](Fill& f) { f.brush = qv::GBrush::hatch(H::Cross, 0xFF000000u, 0x40FFFFFFu); },
+    };
+    const PainterSetup setups[] = {
+        [](QPainter&) {},
+        [](QPainter& p) { p.setClipRect(20, 10, 60, 50); },
+        [](QPainter& p) { p.setOpacity(0.5); },
+        [](QPainter& p) { p.translate(7, 3); },
+        [](QPainter& p) { p.scale(1.5, 1.25); },
+        [](QPainter& p) { p.setBrushOrigin(3, 2); },
+    };
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        for (std::size_t si = 0; si < std::size(setups); ++si) {
+            for (std::size_t k = 0; k < std::size(fills); ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << "format " << int(format) << " setup " << si << " fill " << k);
+                qv::StrokeCache cache;
+                Fill f = fills[k];
+                const QImage fresh = paintFill(f, format, setups[si], nullptr);
+                EXPECT_NE(fresh, background(format)) << "nothing drawn";
+                EXPECT_EQ(paintFill(f, format, setups[si], &cache), fresh);
+                EXPECT_EQ(paintFill(f, format, setups[si], &cache), fresh) << "second paint";
+                for (std::size_t c = 0; c < std::size(changes); ++c) {
+                    changes[c](f);
+                    EXPECT_EQ(paintFill(f, format, setups[si], &cache),
+                              paintFill(f, format, setups[si], nullptr))
+                        << "after change " << c;
+                }
+            }
+        }
+    }
+}
+
 TEST(StrokeCache, FollowsTheDeviceAndCanBeEmptied) {
     // Larger than the strokes whose painted image is kept.
     for (qv::Argb color : {0xFF102030u, 0x80102030u}) {
