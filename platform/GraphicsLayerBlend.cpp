@@ -78,6 +78,15 @@ void blendLayer(QImage& target, const QImage& layer, const LayerRuns& runs, QPoi
         }
         const auto* src =
             reinterpret_cast<const std::uint32_t*>(layer.constScanLine(run.y)) - topLeft.x();
+        if (alpha == 255) {
+            // At full opacity the layer's pixels are taken as they are, opaque ones replace.
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t s = src[x];
+                const std::uint32_t keepOfPixel = (~s) >> 24;
+                dst[x] = keepOfPixel ? s + byteMul(dst[x], keepOfPixel) : s;
+            }
+            continue;
+        }
         for (int x = left; x < right; ++x) {
             const std::uint32_t s = byteMul(src[x], alpha);
             dst[x] = s + byteMul(dst[x], (~s) >> 24);
