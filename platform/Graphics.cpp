@@ -303,11 +303,15 @@ bool Graphics::fillKept(const GBrush& brush, const std::vector<double>& shape, c
                            QRect(0, 0, device->width(), device->height());
         if (qint64(area.width()) * area.height() > keptLayerPixels)
             return false;
+        // Noted, and filled directly: the layer pays off once the fill comes again unchanged.
         entry = std::make_unique<StrokeCache::Entry>();
         entry->key = std::move(key);
         entry->area = area;
-        entry->layerArea = area;
-        entry->layer = paintLayer(area, paint);
+        return false;
+    }
+    if (!entry->layerMade) {
+        entry->layerArea = entry->area;
+        entry->layer = paintLayer(entry->area, paint);
         entry->layerRuns = LayerRuns(entry->layer);
         entry->layerMade = true;
     }

@@ -33,19 +33,26 @@ bool canBlendLayerOn(const QImage& target) {
 }
 
 LayerRuns::LayerRuns(const QImage& layer) {
+    runs_.reserve(std::size_t(layer.height()) * 2);
     for (int y = 0; y < layer.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y));
-        for (int x = 0, n = layer.width(); x < n;) {
-            if (!row[x]) {
+        const int n = layer.width();
+        int x = 0;
+        while (true) {
+            while (x < n && !row[x])
                 ++x;
-                continue;
-            }
+            if (x == n)
+                break;
             const int start = x;
-            for (; x < n && row[x]; ++x) {
-                if (runs_.empty() && x == start)
-                    colour_ = row[x];
-                uniform_ = uniform_ && row[x] == colour_;
+            if (runs_.empty())
+                colour_ = row[x];
+            if (uniform_) {
+                while (x < n && row[x] == colour_)
+                    ++x;
+                uniform_ = x == n || !row[x];
             }
+            while (x < n && row[x])
+                ++x;
             runs_.push_back({y, start, x - start});
         }
     }
