@@ -165,9 +165,11 @@ TEST(StrokeCache, KeptFillsPaintTheSamePixelsAsFreshOnesWhateverChanges) {
                 EXPECT_EQ(paintFill(f, format, setups[si], &cache), fresh) << "second paint";
                 for (std::size_t c = 0; c < std::size(changes); ++c) {
                     changes[c](f);
-                    EXPECT_EQ(paintFill(f, format, setups[si], &cache),
-                              paintFill(f, format, setups[si], nullptr))
-                        << "after change " << c;
+                    const QImage changed = paintFill(f, format, setups[si], nullptr);
+                    // The first paint after a change fills, the next lays the kept layer.
+                    for (int round = 0; round < 2; ++round)
+                        EXPECT_EQ(paintFill(f, format, setups[si], &cache), changed)
+                            << "after change " << c << " round " << round;
                 }
             }
         }
