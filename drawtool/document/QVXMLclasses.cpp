@@ -124,9 +124,9 @@ void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
 
 QStringList TXMLElement::faultsOf(std::initializer_list<TypedAttribute> attributes) const {
     QStringList faults;
-    pugi::xml_node element = node();
+    // Listed in document order, so the cursor finds each with one comparison.
     for (const TypedAttribute& typed : attributes) {
-        pugi::xml_attribute attribute = element.attribute(typed.name);
+        const pugi::xml_attribute attribute = this->attribute(typed.name);
         if (!attribute)
             continue;
         const std::string_view value = attribute.value();

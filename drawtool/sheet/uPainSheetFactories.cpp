@@ -163,9 +163,11 @@ TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& commen
     region->Pattern = pattern;
     region->Width = 1;
     region->PainName = painName;
-    region->SetVas1(vas1);
-    region->SetVas2(vas2);
-    region->SetComment(comment);
+    // The hint is joined once for all three values, not once per value.
+    region->Vas1 = vas1;
+    region->Vas2 = vas2;
+    region->Comment = comment;
+    region->UpdateHint();
     if (typ != ToolRgn) {
         const QPoint end = points.size() > 1 ? points[1] : points[0];
         region->SetStartPoint(points[0].x(), points[0].y());
