@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include "platform/GraphicsLayerBlend.h"
+
 #include <QCache>
 #include <QFontMetrics>
 #include <QImage>
@@ -53,6 +55,15 @@ QRect boundsOf(const QVector<QPoint>& points, int margin) {
     return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
 
+// A figure's kind and points, as the figure cache knows it.
+std::vector<int> shapeOf(int kind, const QVector<QPoint>& points) {
+    std::vector<int> shape{kind};
+    shape.reserve(std::size_t(1 + 2 * points.size()));
+    for (const QPoint& p : points)
+        shape.insert(shape.end(), {p.x(), p.y()});
+    return shape;
+}
+
 QVector<QPoint> fitted(const QVector<QPoint>& points) {
     QVector<QPoint> result;
     result.reserve(points.size());
@@ -61,22 +72,26 @@ QVector<QPoint> fitted(const QVector<QPoint>& points) {
     return result;
 }
 
-// Painting an opaque aliased outline into a transparent layer and laying the layer on the
-// picture changes exactly the pixels painting it directly would, where the picture blends by
-// premultiplied alpha and no transform, opacity or clip is in play (shifting the layer by whole
-// pixels keeps every coordinate exact). Mitred joins may reach beyond the figure's bounds, so
-// only round and bevelled ones are kept.
-bool outlineLayerIsExact(const QPainter& painter, const QPen& pen) {
+// Painting an opaque aliased figure into a transparent layer and laying the layer's painted
+// pixels on the picture changes exactly the pixels painting it directly would, where no
+// transform, opacity or clip is in play (shifting the layer by whole pixels keeps every
+// coordinate exact, and hatch tiles follow the shift).
+// Mitred joins may reach beyond the figure's bounds, so only round and bevelled ones are kept.
+bool penLayerIsExact(const QPen& pen) {
+    if (pen.style() == Qt::NoPen)
+        return true;
+    return pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.color().alpha() == 255 &&
+           pen.brush().style() == Qt::SolidPattern && pen.joinStyle() != Qt::MiterJoin &&
+           pen.joinStyle() != Qt::SvgMiterJoin;
+}
+
+bool painterLayerIsExact(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    if (pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.color().alpha() != 255 ||
-        pen.brush().style() != Qt::SolidPattern || pen.joinStyle() == Qt::MiterJoin ||
-        pen.joinStyle() == Qt::SvgMiterJoin || painter.opacity() != 1.0 ||
-        painter.transform().type() != QTransform::TxNone || painter.hasClipping() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || !device ||
-        device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0)
-        return false;
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    return painter.opacity() == 1.0 && painter.transform().type() == QTransform::TxNone &&
+           !painter.hasClipping() && painter.brushOrigin() == QPoint(0, 0) &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && device &&
+           device->devType() == QInternal::Image &&
+           canBlendLayerOn(*static_cast<const QImage*>(device));
 }
 
 // The bitmap as drawn (bitmap.drawnImage()). Masking the key colour is a pass over every pixel,
@@ -96,7 +111,15 @@ QImage drawnImageOf(const Bitmap& bitmap) {
 }
 
 // Figure kinds for the figure cache.
-enum FigureKind : int { NoCachedFigure = 0, PolylineFigure, RectangleFigure, EllipseFigure };
+enum FigureKind : int {
+    NoCachedFigure = 0,
+    PolylineFigure,
+    RectangleFigure,
+    EllipseFigure,
+    PolygonFigure,
+    RectFill,
+    RegionFill,
+};
 
 bool xorCapable(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
@@ -133,11 +156,17 @@ QStringList wrapped(const QString& paragraph, int width, const QFontMetrics& met
 
 struct FigureCache::Entry {
     std::vector<int> shape;
+    bool filled = false;
     QPen pen;
-    QTransform transform;
+    Brush brush;
+    BackgroundMode backgroundMode = BackgroundMode::Transparent;
+    QColor backgroundColor;
     QSize deviceSize;
+    QRect area;
+    // Made when the figure comes the second time unchanged.
+    bool layerMade = false;
     QImage layer;
-    QPoint at;
+    LayerRuns runs;
 };
 
 FigureCache::FigureCache() = default;
@@ -207,7 +236,8 @@ QFont Canvas::qFont() const {
 }
 
 void Canvas::paintFigure(const QRect& bounds, bool filled,
-                         const std::function<void(QPainter&)>& figure) {
+                         const std::function<void(QPainter&)>& figure,
+                         const std::vector<int>& shape) {
     if (!isActive())
         return;
     const auto run = [&](QPainter& painter) {
@@ -225,10 +255,10 @@ void Canvas::paintFigure(const QRect& bounds, bool filled,
         painter.setBrush(filled && !patternLost ? brush_.toQBrush() : QBrush(Qt::NoBrush));
         figure(painter);
     };
-    if (pen_.mode == PenMode::Copy)
-        run(*painter_);
-    else
+    if (pen_.mode != PenMode::Copy)
         xorLayer(bounds, run);
+    else if (shape.empty() || !paintKept(bounds, filled, shape, run))
+        run(*painter_);
 }
 
 void Canvas::xorLayer(const QRect& bounds, const std::function<void(QPainter&)>& figure) {
@@ -266,57 +296,63 @@ void Canvas::xorLayer(const QRect& bounds, const std::function<void(QPainter&)>&
     }
 }
 
-bool Canvas::paintCachedOutline(const QRect& bounds, const std::vector<int>& shape,
-                                const std::function<void(QPainter&)>& figure) {
-    if (!figureCache_ || pen_.mode != PenMode::Copy)
+bool Canvas::paintKept(const QRect& bounds, bool filled, const std::vector<int>& shape,
+                       const std::function<void(QPainter&)>& run) {
+    if (!figureCache_ || !painterLayerIsExact(*painter_))
         return false;
     const QPen pen = pen_.toQPen();
-    if (!outlineLayerIsExact(*painter_, pen))
+    const bool hatchBackground =
+        filled && brush_.isHatch() && backgroundMode_ == BackgroundMode::Opaque;
+    if (!penLayerIsExact(pen) ||
+        (filled && brush_.style != BrushStyle::Clear && brush_.color.alpha() != 255) ||
+        (hatchBackground && backgroundColor_.alpha() != 255))
         return false;
-    const QTransform transform = painter_->transform();
-    const QPaintDevice* device = painter_->device();
-    const QSize deviceSize(device->width(), device->height());
+    auto* picture = static_cast<QImage*>(painter_->device());
     auto& entry = figureCache_->entry_;
-    if (!entry || entry->shape != shape || entry->pen != pen || entry->transform != transform ||
-        entry->deviceSize != deviceSize) {
+    if (!entry || entry->shape != shape || entry->filled != filled || entry->pen != pen ||
+        entry->brush.color != brush_.color || entry->brush.style != brush_.style ||
+        entry->backgroundMode != backgroundMode_ || entry->backgroundColor != backgroundColor_ ||
+        entry->deviceSize != picture->size()) {
         entry.reset();
-        const QRect area =
-            transform.mapRect(QRectF(bounds)).toAlignedRect().adjusted(-1, -1, 1, 1) &
-            QRect(QPoint(0, 0), deviceSize);
-        // Only small outlines are kept, so that a page of large ones does not hold a picture's
-        // worth of memory per outline.
+        const QRect area = bounds.adjusted(-1, -1, 1, 1) & picture->rect();
+        // Only small figures are kept, so that a page of large ones does not hold a picture's
+        // worth of memory per figure.
         constexpr qint64 keptPixels = 512 * 512;
         if (qint64(area.width()) * area.height() > keptPixels)
             return false;
-        auto made = std::make_unique<FigureCache::Entry>();
-        made->shape = shape;
-        made->pen = pen;
-        made->transform = transform;
-        made->deviceSize = deviceSize;
-        made->at = area.topLeft();
-        if (!area.isEmpty()) {
-            made->layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            if (made->layer.isNull())
+        // Noted and painted directly: the layer pays off once the figure comes again unchanged.
+        auto noted = std::make_unique<FigureCache::Entry>();
+        noted->shape = shape;
+        noted->filled = filled;
+        noted->pen = pen;
+        noted->brush = brush_;
+        noted->backgroundMode = backgroundMode_;
+        noted->backgroundColor = backgroundColor_;
+        noted->deviceSize = picture->size();
+        noted->area = area;
+        entry = std::move(noted);
+        return false;
+    }
+    if (!entry->layerMade) {
+        if (!entry->area.isEmpty()) {
+            entry->layer = QImage(entry->area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (entry->layer.isNull())
                 return false;
-            made->layer.fill(Qt::transparent);
-            QPainter layerPainter(&made->layer);
-            layerPainter.setRenderHint(QPainter::Antialiasing, false);
-            layerPainter.setTransform(transform * QTransform::fromTranslate(-area.x(), -area.y()));
-            layerPainter.setPen(pen);
-            layerPainter.setBrush(Qt::NoBrush);
-            figure(layerPainter);
+            entry->layer.fill(Qt::transparent);
+            QPainter layerPainter(&entry->layer);
+            layerPainter.translate(-entry->area.x(), -entry->area.y());
+            run(layerPainter);
+            layerPainter.end();
+            entry->runs = LayerRuns(entry->layer);
         }
-        entry = std::move(made);
+        entry->layerMade = true;
     }
     // The painter is left as painting the figure directly leaves it.
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setPen(pen);
-    painter_->setBrush(Qt::NoBrush);
-    if (!entry->layer.isNull()) {
-        painter_->resetTransform();
-        painter_->drawImage(entry->at, entry->layer);
-        painter_->setTransform(transform);
-    }
+    painter_->setBrush(filled ? brush_.toQBrush() : QBrush(Qt::NoBrush));
+    if (!entry->layer.isNull())
+        blendLayer(*picture, entry->layer, entry->runs, entry->area.topLeft(), 255);
     return true;
 }
 
@@ -335,12 +371,12 @@ void Canvas::boxFigure(const QRect& box, bool filled, int kind,
     const auto figure = [&](QPainter& painter) {
         shape(painter, outline);
     };
-    if (kind != NoCachedFigure && (!filled || brush_.style == BrushStyle::Clear) &&
-        paintCachedOutline(
-            bounds, {kind, box.x(), box.y(), box.width(), box.height(), pen_.insideFrame ? 1 : 0},
-            figure))
+    if (kind == NoCachedFigure || !figureCache_) {
+        paintFigure(bounds, filled, figure);
         return;
-    paintFigure(bounds, filled, figure);
+    }
+    paintFigure(bounds, filled, figure,
+                {kind, box.x(), box.y(), box.width(), box.height(), pen_.insideFrame ? 1 : 0});
 }
 
 void Canvas::lineTo(int x, int y) {
@@ -359,15 +395,8 @@ void Canvas::polyline(const QVector<QPoint>& points) {
     const auto figure = [&](QPainter& painter) {
         painter.drawPolyline(safe.constData(), safe.size());
     };
-    if (figureCache_) {
-        std::vector<int> shape{PolylineFigure};
-        shape.reserve(std::size_t(1 + 2 * safe.size()));
-        for (const QPoint& p : safe)
-            shape.insert(shape.end(), {p.x(), p.y()});
-        if (paintCachedOutline(bounds, shape, figure))
-            return;
-    }
-    paintFigure(bounds, false, figure);
+    paintFigure(bounds, false, figure,
+                figureCache_ ? shapeOf(PolylineFigure, safe) : std::vector<int>());
 }
 
 void Canvas::polygon(const QVector<QPoint>& points, FillRule rule) {
@@ -375,9 +404,15 @@ void Canvas::polygon(const QVector<QPoint>& points, FillRule rule) {
         return;
     const QVector<QPoint> safe = fitted(points);
     const Qt::FillRule qtRule = rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-    paintFigure(boundsOf(safe, pen_.effectiveWidth()), true, [&](QPainter& painter) {
-        painter.drawPolygon(safe.constData(), safe.size(), qtRule);
-    });
+    std::vector<int> shape;
+    if (figureCache_) {
+        shape = shapeOf(PolygonFigure, safe);
+        shape.push_back(int(rule));
+    }
+    paintFigure(
+        boundsOf(safe, pen_.effectiveWidth()), true,
+        [&](QPainter& painter) { painter.drawPolygon(safe.constData(), safe.size(), qtRule); },
+        shape);
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
@@ -417,7 +452,8 @@ void Canvas::fillRect(const QRect& rect) {
                             std::int64_t(rect.y()) + rect.height());
     const Pen kept = pen_;
     pen_.style = PenStyle::Clear;
-    paintFigure(box, true, [&](QPainter& painter) { painter.drawRect(box); });
+    paintFigure(box, true, [&](QPainter& painter) { painter.drawRect(box); },
+                {RectFill, box.x(), box.y(), box.width(), box.height()});
     pen_ = kept;
 }
 
@@ -426,10 +462,21 @@ void Canvas::fillRegion(const Region& region) {
         return;
     const Pen kept = pen_;
     pen_.style = PenStyle::Clear;
-    paintFigure(region.boundingBox(), true, [&](QPainter& painter) {
-        for (const QRect& rect : region.toQRegion())
-            painter.drawRect(rect);
-    });
+    const QRegion rects = region.toQRegion();
+    std::vector<int> shape;
+    if (figureCache_) {
+        shape.reserve(std::size_t(1 + 4 * rects.rectCount()));
+        shape.push_back(RegionFill);
+        for (const QRect& rect : rects)
+            shape.insert(shape.end(), {rect.x(), rect.y(), rect.width(), rect.height()});
+    }
+    paintFigure(
+        region.boundingBox(), true,
+        [&](QPainter& painter) {
+            for (const QRect& rect : rects)
+                painter.drawRect(rect);
+        },
+        shape);
     pen_ = kept;
 }
 

@@ -65,8 +65,8 @@ public:
     // Images and bitmaps count as 96; other devices give their own resolution.
     int pixelsPerInch() const;
     bool canNotXor() const { return xorTarget_ != nullptr; }
-    // Outlines drawn with a wide opaque pen after this keep their pixels in cache (one outline,
-    // the latest); null stops.
+    // Opaque figures drawn after this keep their pixels in cache (one figure, the latest, from
+    // its second unchanged paint on); null stops.
     void setFigureCache(FigureCache* cache) { figureCache_ = cache; }
 
     Pen& pen() { return pen_; }
@@ -128,14 +128,15 @@ private:
     void begin();
     QFont qFont() const;
     // Runs a figure with the pen and brush set; in not-xor mode through a layer that is
-    // then combined with the picture, so each pixel is inverted exactly once.
-    void paintFigure(const QRect& bounds, bool filled,
-                     const std::function<void(QPainter&)>& figure);
+    // then combined with the picture, so each pixel is inverted exactly once. A figure that
+    // tells its geometry in shape may be laid from the figure cache.
+    void paintFigure(const QRect& bounds, bool filled, const std::function<void(QPainter&)>& figure,
+                     const std::vector<int>& shape = {});
     void xorLayer(const QRect& bounds, const std::function<void(QPainter&)>& figure);
-    // Paints an outline without fill from the figure cache, the figure telling its geometry in
-    // shape; false when the cache does not apply and nothing was painted.
-    bool paintCachedOutline(const QRect& bounds, const std::vector<int>& shape,
-                            const std::function<void(QPainter&)>& figure);
+    // Lays the figure run paints from the figure cache, keeping it there on its second paint;
+    // false when the cache does not apply or the figure is new, and nothing was painted.
+    bool paintKept(const QRect& bounds, bool filled, const std::vector<int>& shape,
+                   const std::function<void(QPainter&)>& run);
     // kind tells the figure cache which shape this is; 0 keeps it out of the cache.
     void boxFigure(const QRect& box, bool filled, int kind,
                    const std::function<void(QPainter&, const QRectF&)>& shape);

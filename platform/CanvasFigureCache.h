@@ -1,9 +1,9 @@
 #pragma once
-// Keeps the pixels of one outline drawn with a wide pen between paints of the classic canvas:
-// stroking the joins of a long line is most of a classic repaint, and a page is repainted far
-// more often than its objects change. The outline is painted into an image of its bounding box
-// (4 bytes a pixel) that is reused only for exactly the figure, pen, transform and device it was
-// made for.
+// Keeps the pixels of one opaque figure between paints of the classic canvas: stroking wide
+// outlines and filling hatched areas is most of a classic repaint, and a page is repainted far
+// more often than its objects change. The figure is painted into an image of its bounding box
+// (4 bytes a pixel) that is reused only for exactly the figure, pen, brush, background and
+// device it was made for.
 #include <memory>
 
 namespace qv {

@@ -119,9 +119,9 @@ protected:
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
 
-    // The outline of the object's stroke from its last paint, in each painting path.
+    // The object's stroke or fill from its last paint, in each painting path.
     qv::StrokeCache OutlineCache;
-    qv::FigureCache ClassicOutlineCache;
+    qv::FigureCache ClassicFigureCache;
 };
 
 // Which virtual-key codes move objects, for NudgeByKey and ResizeByKey.

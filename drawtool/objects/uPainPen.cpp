@@ -114,7 +114,7 @@ void TPainPen::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
-        canvas.setFigureCache(&ClassicOutlineCache);
+        canvas.setFigureCache(&ClassicFigureCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.polyline(Points);
@@ -146,7 +146,7 @@ void TPainPenRect::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
-        canvas.setFigureCache(&ClassicOutlineCache);
+        canvas.setFigureCache(&ClassicFigureCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.rectangle(StartX, StartY, EndX, EndY);
@@ -180,7 +180,7 @@ void TPainPenEllipse::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
-        canvas.setFigureCache(&ClassicOutlineCache);
+        canvas.setFigureCache(&ClassicFigureCache);
         canvas.setPen(solidPen(*this));
         canvas.brush().style = qv::BrushStyle::Clear;
         canvas.ellipse(StartX, StartY, EndX, EndY);

@@ -81,6 +81,7 @@ void TPainRgn::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicFigureCache);
         if (Pattern == 1) {
             canvas.setBrush(qv::Brush{ToQColor(Color), qv::BrushStyle::Solid});
             canvas.frameRegion(*Region, 1, 1);
@@ -108,6 +109,7 @@ void TPainRgnRect::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicFigureCache);
         paintShapeGdi(*this, canvas, false);
     });
     DrawSelection(SelBoxHandles, false);
@@ -134,6 +136,7 @@ void TPainRgnEllipse::Paint(QPainter* target) {
             return;
         }
         qv::Canvas canvas(painter);
+        canvas.setFigureCache(&ClassicFigureCache);
         paintShapeGdi(*this, canvas, true);
     });
     DrawSelection(SelBoxHandles, false);

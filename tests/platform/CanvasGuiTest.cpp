@@ -287,6 +287,90 @@ TEST(Canvas, OutlinesFromTheFigureCacheHaveTheSamePixels) {
     }
 }
 
+TEST(Canvas, FilledFiguresFromTheFigureCacheHaveTheSamePixels) {
+    // Each figure is painted four times through one cache, its brush or pen changed between
+    // the second and third paint, so that a kept layer is made, laid, and then made again.
+    struct Figure {
+        const char* name;
+        BrushStyle style;
+        bool opaqueBackground;
+        int penWidth; // 0: no outline
+        std::function<void(Canvas&)> draw;
+    };
+    const QVector<QPoint> star = {{5, 5}, {55, 12}, {13, 44}, {30, 2}, {48, 40}};
+    const qv::Region blob(QRegion(3, 13, 30, 20) + QRegion(17, 5, 9, 40) + QRegion(29, 27, 33, 9));
+    const std::vector<Figure> figures = {
+        {"hatched rectangle", BrushStyle::Cross, false, 0,
+         [](Canvas& c) {
+             c.rectangle(13, 5, 50, 41);
+         }},
+        {"hatched ellipse, opaque background", BrushStyle::DiagCross, true, 0,
+         [](Canvas& c) {
+             c.ellipse(7, 3, 58, 47);
+         }},
+        {"solid ellipse over the edge", BrushStyle::Solid, false, 0,
+         [](Canvas& c) {
+             c.ellipse(-9, 21, 30, 70);
+         }},
+        {"outlined hatched rectangle", BrushStyle::BDiagonal, false, 5,
+         [](Canvas& c) {
+             c.rectangle(9, 11, 47, 39);
+         }},
+        {"polygon, alternate", BrushStyle::FDiagonal, false, 3,
+         [&](Canvas& c) {
+             c.polygon(star);
+         }},
+        {"polygon, winding", BrushStyle::Solid, false, 0,
+         [&](Canvas& c) {
+             c.polygon(star, qv::FillRule::Winding);
+         }},
+        {"fill rect", BrushStyle::Vertical, true, 0,
+         [](Canvas& c) {
+             c.fillRect({11, 3, 41, 37});
+         }},
+        {"hatched region", BrushStyle::Horizontal, false, 0,
+         [&](Canvas& c) {
+             c.fillRegion(blob);
+         }},
+        {"region frame", BrushStyle::Solid, false, 0,
+         [&](Canvas& c) {
+             c.frameRegion(blob, 2, 1);
+         }},
+        {"clipped, painted directly", BrushStyle::Cross, false, 0,
+         [](Canvas& c) {
+             c.setClipRegion(qv::Region(QRegion(0, 0, 30, 30)));
+             c.ellipse(5, 5, 50, 45);
+         }},
+    };
+    const QColor inks[] = {QColor(20, 120, 200), QColor(200, 30, 60)};
+    for (const Figure& figure : figures) {
+        const auto paint = [&](Bitmap& picture, qv::FigureCache* cache, int round) {
+            Canvas canvas(picture);
+            canvas.setFigureCache(cache);
+            qv::Pen pen;
+            pen.color = inks[round / 2];
+            pen.width = figure.penWidth;
+            pen.style = figure.penWidth ? qv::PenStyle::Solid : qv::PenStyle::Clear;
+            pen.join = qv::PenJoin::Round;
+            canvas.setPen(pen);
+            canvas.setBrush(qv::Brush{inks[1 - round / 2], figure.style});
+            canvas.setBackgroundColor(QColor(250, 240, 100));
+            if (figure.opaqueBackground)
+                canvas.setBackgroundMode(qv::BackgroundMode::Opaque);
+            figure.draw(canvas);
+        };
+        qv::FigureCache cache;
+        for (int round = 0; round < 4; ++round) {
+            Bitmap direct = noisePicture(64, 50);
+            paint(direct, nullptr, round);
+            Bitmap kept = noisePicture(64, 50);
+            paint(kept, &cache, round);
+            EXPECT_EQ(kept.image(), direct.image()) << figure.name << ", paint " << round;
+            EXPECT_NE(kept.image(), noisePicture(64, 50).image()) << figure.name;
+        }
+    }
+}
+
 TEST(Canvas, NotXorOnADeviceWithoutPixelsDrawsNothing) {
     QPicture recording;
     {
