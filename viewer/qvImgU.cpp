@@ -1,5 +1,6 @@
 #include "viewer/qvImgU.h"
 
+#include "platform/FileDialog.h"
 #include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
 #include "viewer/PictureImport.h"
@@ -15,14 +16,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -150,28 +149,9 @@ int TMainForm::runImport() {
     return 0;
 }
 
-// The viewer's own dialog in Swedish: the desktop's dialogs are not there on every machine.
-static void prepareDialog(QFileDialog& dialog, const QString& acceptText) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filformat:"));
-    dialog.setLabelText(QFileDialog::Accept, acceptText);
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
-    // Qt puts its own text back on the standard Cancel button when the dialog shows.
-    QMetaObject::invokeMethod(
-        &dialog,
-        [&dialog] {
-            if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-                if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
-                    cancel->setText(QStringLiteral("Avbryt"));
-        },
-        Qt::QueuedConnection);
-}
-
 QString TMainForm::choosePicture() {
     QFileDialog dialog(nullptr, QStringLiteral("Öppna bild"), lastDir_, ViewerMessages::jpegFilter);
-    prepareDialog(dialog, QStringLiteral("Öppna"));
+    qv::prepareSwedishFileDialog(dialog, QStringLiteral("Öppna"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -275,7 +255,7 @@ bool TMainForm::savePictureAs(const QString& path) {
 
 void TMainForm::SaveButtonClick() {
     QFileDialog dialog(this, QStringLiteral("Spara som"), lastDir_, ViewerMessages::jpegFilter);
-    prepareDialog(dialog, QStringLiteral("Spara"));
+    qv::prepareSwedishFileDialog(dialog, QStringLiteral("Spara"));
     // Existing files are refused with the viewer's own message, not replaced after a question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

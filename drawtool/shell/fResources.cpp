@@ -1,6 +1,7 @@
 #include "drawtool/shell/fResources.h"
 
 #include "drawtool/sheet/uPainSheetModel.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/ResourceTable.h"
@@ -28,14 +29,9 @@ const QString NewLayerComment = QStringLiteral("Ny registrering");
 QString askPictureFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Öppna bild"), QString(),
                        QStringLiteral("JPEG-bilder (*.jpg *.jpeg *.jpe *.jfif);;Alla filer (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qv::prepareSwedishFileDialog(dialog, QStringLiteral("&Öppna"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filformat:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Öppna"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
