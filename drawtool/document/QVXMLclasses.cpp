@@ -52,10 +52,6 @@ QByteArray xmlText(const QString& value) {
     return allowed.toUtf8();
 }
 
-std::string_view valueOf(pugi::xml_attribute attribute) {
-    return attribute ? std::string_view(attribute.value()) : std::string_view();
-}
-
 } // namespace
 
 pugi::xml_node TXMLElement::node() const {
@@ -98,8 +94,20 @@ void TXMLElement::setText(const char* name, const QString& value) {
     writable(name).set_value(xmlText(value).constData());
 }
 
+void TXMLElement::noteFault(const char* name) const {
+    const QString fault = QString::fromUtf8(name);
+    if (!faults_.contains(fault))
+        faults_.append(fault);
+}
+
 int TXMLElement::integer(const char* name) const {
-    return qvxml::ParseInteger(valueOf(attribute(name))).value_or(0);
+    const pugi::xml_attribute found = attribute(name);
+    if (!found)
+        return 0;
+    const std::optional<int> value = qvxml::ParseInteger(found.value());
+    if (!value)
+        noteFault(name);
+    return value.value_or(0);
 }
 
 void TXMLElement::setInteger(const char* name, int value) {
@@ -107,7 +115,13 @@ void TXMLElement::setInteger(const char* name, int value) {
 }
 
 quint32 TXMLElement::color(const char* name) const {
-    return qvxml::ParseColor(valueOf(attribute(name))).value_or(defaultColor);
+    const pugi::xml_attribute found = attribute(name);
+    if (!found)
+        return defaultColor;
+    const std::optional<quint32> value = qvxml::ParseColor(found.value());
+    if (!value)
+        noteFault(name);
+    return value.value_or(defaultColor);
 }
 
 void TXMLElement::setColor(const char* name, quint32 argb) {
@@ -115,121 +129,17 @@ void TXMLElement::setColor(const char* name, quint32 argb) {
 }
 
 QList<QPoint> TXMLElement::points(const char* name) const {
-    return qvxml::TextToPoints(valueOf(attribute(name))).value_or(QList<QPoint>());
+    const pugi::xml_attribute found = attribute(name);
+    if (!found)
+        return {};
+    std::optional<QList<QPoint>> value = qvxml::TextToPoints(found.value());
+    if (!value)
+        noteFault(name);
+    return std::move(value).value_or(QList<QPoint>());
 }
 
 void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
     writable(name).set_value(qvxml::PointsToText(value).c_str());
-}
-
-QStringList TXMLElement::faultsOf(std::initializer_list<TypedAttribute> attributes) const {
-    QStringList faults;
-    // Listed in document order, so the cursor finds each with one comparison.
-    for (const TypedAttribute& typed : attributes) {
-        const pugi::xml_attribute attribute = this->attribute(typed.name);
-        if (!attribute)
-            continue;
-        const std::string_view value = attribute.value();
-        bool sound = true;
-        switch (typed.kind) {
-        case ValueKind::Integer:
-            sound = qvxml::ParseInteger(value).has_value();
-            break;
-        case ValueKind::Color:
-            sound = qvxml::ParseColor(value).has_value();
-            break;
-        case ValueKind::Points:
-            sound = qvxml::IsPointList(value);
-            break;
-        }
-        if (!sound)
-            faults.append(QString::fromUtf8(typed.name));
-    }
-    return faults;
-}
-
-QStringList TXMLLayerType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer}, {"Sign", ValueKind::Integer}});
-}
-
-QStringList TXMLPenType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Typ", ValueKind::Integer},
-                     {"Color", ValueKind::Color},
-                     {"Width", ValueKind::Integer},
-                     {"Dot", ValueKind::Integer},
-                     {"Coords", ValueKind::Points}});
-}
-
-QStringList TXMLRgnType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Typ", ValueKind::Integer},
-                     {"Color", ValueKind::Color},
-                     {"Pattern", ValueKind::Integer},
-                     {"Coords", ValueKind::Points},
-                     {"Vas1", ValueKind::Integer},
-                     {"Vas2", ValueKind::Integer}});
-}
-
-QStringList TXMLTxtType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Color", ValueKind::Color},
-                     {"FontSize", ValueKind::Integer},
-                     {"FontStyle", ValueKind::Integer},
-                     {"Shadow", ValueKind::Integer},
-                     {"X", ValueKind::Integer},
-                     {"Y", ValueKind::Integer}});
-}
-
-QStringList TXMLSymbolType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"SymIndex", ValueKind::Integer},
-                     {"Color", ValueKind::Color},
-                     {"X", ValueKind::Integer},
-                     {"Y", ValueKind::Integer}});
-}
-
-QStringList TXMLNeedleType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Point", ValueKind::Integer},
-                     {"Direction", ValueKind::Integer},
-                     {"Stimuli", ValueKind::Integer},
-                     {"FreqLo", ValueKind::Integer},
-                     {"FreqHi", ValueKind::Integer},
-                     {"Combine", ValueKind::Integer},
-                     {"Deqi", ValueKind::Integer},
-                     {"Ampere", ValueKind::Integer},
-                     {"Place", ValueKind::Integer},
-                     {"Cun", ValueKind::Integer},
-                     {"Libero", ValueKind::Integer},
-                     {"X", ValueKind::Integer},
-                     {"Y", ValueKind::Integer},
-                     {"Minutes", ValueKind::Integer}});
-}
-
-QStringList TXMLTnsType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Pulse", ValueKind::Integer},
-                     {"Hertz", ValueKind::Integer},
-                     {"Intensity", ValueKind::Integer},
-                     {"X", ValueKind::Integer},
-                     {"Y", ValueKind::Integer},
-                     {"X2", ValueKind::Integer},
-                     {"Y2", ValueKind::Integer},
-                     {"Minutes", ValueKind::Integer}});
-}
-
-QStringList TXMLUltraType::Faults() const {
-    return faultsOf({{"PainID", ValueKind::Integer},
-                     {"Pulse", ValueKind::Integer},
-                     {"Hertz", ValueKind::Integer},
-                     {"X", ValueKind::Integer},
-                     {"Y", ValueKind::Integer},
-                     {"Minutes", ValueKind::Integer}});
-}
-
-QStringList TXMLImageType::Faults() const {
-    return faultsOf({{"Typ", ValueKind::Integer}, {"DllIndex", ValueKind::Integer}});
 }
 
 void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {

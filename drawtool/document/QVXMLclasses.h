@@ -7,8 +7,9 @@
 // only when something is written to it, so reading never changes the document.
 //
 // A missing attribute reads as its default (0, empty text, opaque black, no points). An attribute
-// whose text cannot be read reads as the default too; Faults() names such attributes, so a reader
-// can keep an element it cannot use (TXMLElementCopy) instead of dropping it. Texts are written
+// whose text cannot be read reads as the default too; ReadFaults() names such attributes among
+// those read through the accessor, so a reader can keep an element it cannot use
+// (TXMLElementCopy) instead of dropping it. Texts are written
 // without the control characters that XML cannot carry.
 #include <QList>
 #include <QPoint>
@@ -28,6 +29,9 @@ public:
     bool Exists() const { return !node().empty(); }
     // The underlying node; null while the element does not exist.
     pugi::xml_node Node() const { return node(); }
+    // Names of the attributes read through this accessor so far that are present but cannot be
+    // read as their kind (a number, a colour, a point list), in the order they were read.
+    const QStringList& ReadFaults() const { return faults_; }
 
     explicit TXMLElement(pugi::xml_node node) : node_(node) {}
     // The child `name` of `parent`, looked up on use and created on the first write.
@@ -46,16 +50,9 @@ protected:
     QList<QPoint> points(const char* name) const;
     void setPoints(const char* name, const QList<QPoint>& value);
 
-    enum class ValueKind { Integer, Color, Points };
-    struct TypedAttribute {
-        const char* name;
-        ValueKind kind;
-    };
-    // Names of the listed attributes that are present but cannot be read as their kind.
-    QStringList faultsOf(std::initializer_list<TypedAttribute> attributes) const;
-
 private:
     pugi::xml_attribute attribute(const char* name) const;
+    void noteFault(const char* name) const;
     pugi::xml_attribute writable(const char* name);
 
     pugi::xml_node parent_;
@@ -63,6 +60,7 @@ private:
     mutable pugi::xml_node node_;
     // The attribute used last: attributes are mostly read and written in document order.
     mutable pugi::xml_attribute cursor_;
+    mutable QStringList faults_;
 };
 
 // A collection element holding items of one element name (T::ElementName).
@@ -147,8 +145,6 @@ public:
     void SetSign(int value) { setInteger("Sign", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLPenType : public TXMLElement {
@@ -168,8 +164,6 @@ public:
     void SetDot(int value) { setInteger("Dot", value); }
     QList<QPoint> Coords() const { return points("Coords"); }
     void SetCoords(const QList<QPoint>& value) { setPoints("Coords", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLRgnType : public TXMLElement {
@@ -195,8 +189,6 @@ public:
     void SetVas2(int value) { setInteger("Vas2", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLTxtType : public TXMLElement {
@@ -222,8 +214,6 @@ public:
     void SetY(int value) { setInteger("Y", value); }
     QString Text() const { return text("Text"); }
     void SetText(const QString& value) { setText("Text", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLSymbolType : public TXMLElement {
@@ -247,8 +237,6 @@ public:
     void SetValue(const QString& value) { setText("Value", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLNeedleType : public TXMLElement {
@@ -290,8 +278,6 @@ public:
     void SetMinutes(int value) { setInteger("Minutes", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLTnsType : public TXMLElement {
@@ -319,8 +305,6 @@ public:
     void SetMinutes(int value) { setInteger("Minutes", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 class TXMLUltraType : public TXMLElement {
@@ -342,8 +326,6 @@ public:
     void SetMinutes(int value) { setInteger("Minutes", value); }
     QString Comment() const { return text("Comment"); }
     void SetComment(const QString& value) { setText("Comment", value); }
-
-    QStringList Faults() const;
 };
 
 using TXMLLayersType = TXMLCollection<TXMLLayerType>;
@@ -381,8 +363,6 @@ public:
     // Appends a copy of a registration or object element to the collection of its kind (an
     // element of an unknown kind goes directly under the image).
     void AddCopy(const TXMLElementCopy& copy);
-
-    QStringList Faults() const;
 };
 
 using TXMLImagesType = TXMLCollection<TXMLImageType>;

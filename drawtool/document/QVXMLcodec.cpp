@@ -174,15 +174,6 @@ quint64 pointWord(std::string_view text, size_t at) {
 
 } // namespace
 
-bool IsPointList(std::string_view text) {
-    if (text.size() % 6 != 0)
-        return false;
-    for (size_t at = 0; at < text.size(); at += 6)
-        if (hexValues(pointWord(text, at)) == notHexDigits)
-            return false;
-    return true;
-}
-
 std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
     if (text.size() % 6 != 0)
         return std::nullopt;

@@ -26,8 +26,6 @@ std::string ColorToText(quint32 argb);
 // Either case is accepted. A list whose length is not a multiple of six or that holds a
 // character other than a hexadecimal digit gives nothing.
 std::optional<QList<QPoint>> TextToPoints(std::string_view text);
-// Whether TextToPoints reads the text, without making the list.
-bool IsPointList(std::string_view text);
 // Upper case. Coordinates outside 0 to 4095 are clamped so that the list stays readable.
 std::string PointsToText(const QList<QPoint>& points);
 

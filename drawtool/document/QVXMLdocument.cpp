@@ -68,18 +68,41 @@ std::pair<int, int> lineAndColumn(const QByteArray& utf8, qsizetype offset) {
     return {line, column};
 }
 
+constexpr quint64 highBits = 0x8080808080808080u;
+
+// Latin-1 text as UTF-8, eight bytes at a time where they are ASCII, as most of a document is.
 QByteArray latin1ToUtf8(const QByteArray& latin1) {
+    const char* const in = latin1.constData();
+    const qsizetype size = latin1.size();
     qsizetype high = 0;
-    for (char c : latin1)
-        high += uchar(c) >> 7;
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, in + at, 8);
+        // The high bits moved to the bottom of each byte and summed in the top byte.
+        high += qsizetype(((word & highBits) >> 7) * 0x0101010101010101u >> 56);
+    }
+    for (; at < size; ++at)
+        high += uchar(in[at]) >> 7;
     if (high == 0)
         return latin1;
-    QByteArray utf8(latin1.size() + high, Qt::Uninitialized);
+    QByteArray utf8(size + high, Qt::Uninitialized);
     char* out = utf8.data();
-    for (char c : latin1) {
-        const uchar b = uchar(c);
+    at = 0;
+    while (at < size) {
+        if (at + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, in + at, 8);
+            if ((word & highBits) == 0) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const uchar b = uchar(in[at++]);
         if (b < 0x80) {
-            *out++ = c;
+            *out++ = char(b);
         } else {
             *out++ = char(0xC0 | b >> 6);
             *out++ = char(0x80 | (b & 0x3F));
@@ -129,24 +152,19 @@ bool isLatin1Family(const QByteArray& encoding) {
     return false;
 }
 
-struct ParserInput {
-    QByteArray text;
-    pugi::xml_encoding encoding;
-};
-
-// The document's text and its encoding for the parser. A declared Latin-1 document, and one
-// that declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost;
-// UTF-16 and UTF-32 become UTF-8.
-ParserInput parserInput(const QByteArray& bytes) {
+// The document's text as UTF-8 for the parser. A declared Latin-1 document, and one that
+// declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost; UTF-16
+// and UTF-32 are decoded. Converting here rather than in the parser lets it read in place.
+QByteArray parserInput(const QByteArray& bytes) {
     if (std::optional<QStringConverter::Encoding> bom =
             QStringConverter::encodingForData(bytes, u'<');
         bom && *bom != QStringConverter::Utf8) {
         QStringDecoder decoder(*bom);
-        return {QString(decoder(bytes)).toUtf8(), pugi::encoding_utf8};
+        return QString(decoder(bytes)).toUtf8();
     }
     if (isLatin1Family(declaredEncoding(bytes)) || !QUtf8StringView(bytes).isValidUtf8())
-        return {bytes, pugi::encoding_latin1};
-    return {bytes, pugi::encoding_utf8};
+        return latin1ToUtf8(bytes);
+    return bytes;
 }
 
 // Collects the printed document and turns it into ISO-8859-1: characters beyond Latin-1 become
@@ -363,6 +381,8 @@ qv::Status readDocumentFile(const QString& fileName, QByteArray& bytes) {
 } // namespace
 
 struct TXMLQVDrawDocument::Data {
+    // The text the document was parsed from in place; its names and values point into it.
+    QByteArray parsed;
     pugi::xml_document document;
     bool crlf = false;
     qsizetype sizeHint = 0; // size of the file as read or last saved
@@ -404,15 +424,16 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
     d_->crlf = firstBreak > 0 && bytes[firstBreak - 1] == '\r';
     d_->sizeHint = bytes.size();
 
-    const ParserInput input = parserInput(bytes);
-    const pugi::xml_parse_result result = d_->document.load_buffer(
-        input.text.constData(), size_t(input.text.size()), parseOptions, input.encoding);
+    d_->parsed = parserInput(bytes);
+    // Parsing in place writes into the text, so it gets a copy of its own.
+    char* const text = d_->parsed.data();
+    const pugi::xml_parse_result result = d_->document.load_buffer_inplace(
+        text, size_t(d_->parsed.size()), parseOptions, pugi::encoding_utf8);
     if (!result) {
         d_->document.reset();
+        d_->parsed.clear();
         // The parser counts in UTF-8.
-        const QByteArray text =
-            input.encoding == pugi::encoding_latin1 ? latin1ToUtf8(input.text) : input.text;
-        const auto [line, column] = lineAndColumn(text, qsizetype(result.offset));
+        const auto [line, column] = lineAndColumn(parserInput(bytes), qsizetype(result.offset));
         return qv::Status::failed(
             QStringLiteral("XML-dokumentet %1 är felaktigt och kan inte läsas.\r\n"
                            "Rad %2, kolumn %3: %4.")

@@ -23,6 +23,8 @@ QString errorText(const std::exception& error) {
 
 } // namespace
 
+// Attributes are read into locals in document order: the accessor then finds each one next to
+// the one before, and ReadFaults() covers every value the page is given.
 bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) {
     keptImages_.clear();
     const TXMLImagesType images = document.QVDraw().Images();
@@ -30,10 +32,13 @@ bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) 
         return false;
     std::size_t opened = 0;
     for (TXMLImageType image : images) {
-        TPainSheetModel* sheet =
-            image.Faults().isEmpty()
-                ? host.AddPainSheet(image.DllName(), image.Alias(), image.DllIndex(), image.Typ())
-                : nullptr;
+        const int typ = image.Typ();
+        const QString dllName = image.DllName();
+        const int dllIndex = image.DllIndex();
+        const QString alias = image.Alias();
+        TPainSheetModel* sheet = image.ReadFaults().isEmpty()
+                                     ? host.AddPainSheet(dllName, alias, dllIndex, typ)
+                                     : nullptr;
         if (!sheet) {
             keptImages_.push_back({opened, TXMLElementCopy(image)});
             continue;
@@ -49,74 +54,117 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         sheet.KeptElements.emplace_back(element);
     };
     for (TXMLLayerType layer : image.Layers()) {
-        if (!layer.Faults().isEmpty()) {
+        const int painID = layer.PainID();
+        const QString date = layer.Date();
+        const QString vgName = layer.VGName();
+        const QString vgInit = layer.VGInit();
+        const int sign = layer.Sign();
+        const QString comment = layer.Comment();
+        if (!layer.ReadFaults().isEmpty()) {
             keep(layer);
             continue;
         }
-        sheet.AddLayer(layer.PainID(), layer.Date(), layer.VGInit(), layer.VGName(),
-                       layer.Sign() != 0, true, layer.Comment());
+        sheet.AddLayer(painID, date, vgInit, vgName, sign != 0, true, comment);
     }
     for (TXMLRgnType rgn : image.Rgns()) {
+        const int painID = rgn.PainID();
+        const int typ = rgn.Typ();
+        const quint32 color = rgn.Color();
+        const QString painName = rgn.PainName();
+        const int pattern = rgn.Pattern();
         const QList<QPoint> points = rgn.Coords();
-        if (!rgn.Faults().isEmpty() || !enoughPoints(rgn.Typ(), points) ||
-            !sheet.AddRgn(rgn.PainID(), rgn.Typ(), rgn.Comment(), rgn.Vas2(), rgn.Vas1(),
-                          rgn.PainName(), rgn.Pattern(), rgn.Color(), points))
+        const int vas1 = rgn.Vas1();
+        const int vas2 = rgn.Vas2();
+        const QString comment = rgn.Comment();
+        if (!rgn.ReadFaults().isEmpty() || !enoughPoints(typ, points) ||
+            !sheet.AddRgn(painID, typ, comment, vas2, vas1, painName, pattern, color, points))
             keep(rgn);
     }
     for (TXMLPenType pen : image.Pens()) {
+        const int painID = pen.PainID();
+        const int typ = pen.Typ();
+        const quint32 color = pen.Color();
+        const int width = pen.Width();
+        const int dot = pen.Dot();
         const QList<QPoint> points = pen.Coords();
-        if (!pen.Faults().isEmpty() || !enoughPoints(pen.Typ(), points) ||
-            !sheet.AddPen(pen.PainID(), pen.Typ(), pen.Dot(), pen.Width(), pen.Color(), points))
+        if (!pen.ReadFaults().isEmpty() || !enoughPoints(typ, points) ||
+            !sheet.AddPen(painID, typ, dot, width, color, points))
             keep(pen);
     }
     for (TXMLTxtType txt : image.Txts()) {
-        if (!txt.Faults().isEmpty() ||
-            !sheet.AddText(txt.PainID(), txt.Color(), txt.Shadow() != 0, txt.FontStyle(),
-                           txt.FontSize(), txt.Font(), txt.X(), txt.Y(), txt.Text()))
+        const int painID = txt.PainID();
+        const quint32 color = txt.Color();
+        const QString font = txt.Font();
+        const int fontSize = txt.FontSize();
+        const int fontStyle = txt.FontStyle();
+        const int shadow = txt.Shadow();
+        const int x = txt.X();
+        const int y = txt.Y();
+        const QString text = txt.Text();
+        if (!txt.ReadFaults().isEmpty() ||
+            !sheet.AddText(painID, color, shadow != 0, fontStyle, fontSize, font, x, y, text))
             keep(txt);
     }
     for (TXMLSymbolType symbol : image.Symbols()) {
-        if (!symbol.Faults().isEmpty() ||
-            !sheet.AddSymbol(symbol.PainID(), symbol.SymDll(), symbol.Comment(), symbol.Value(),
-                             symbol.X(), symbol.Y(), symbol.Color(), symbol.SymIndex()))
+        const int painID = symbol.PainID();
+        const QString symDll = symbol.SymDll();
+        const int symIndex = symbol.SymIndex();
+        const quint32 color = symbol.Color();
+        const int x = symbol.X();
+        const int y = symbol.Y();
+        const QString value = symbol.Value();
+        const QString comment = symbol.Comment();
+        if (!symbol.ReadFaults().isEmpty() ||
+            !sheet.AddSymbol(painID, symDll, comment, value, x, y, color, symIndex))
             keep(symbol);
     }
     for (TXMLNeedleType needle : image.Needles()) {
-        if (!needle.Faults().isEmpty()) {
-            keep(needle);
-            continue;
-        }
         TNeedleData data;
         data.PainID = needle.PainID();
+        data.Meridian = needle.Meridian();
+        data.Point = needle.Point();
         data.Direction = needle.Direction();
-        data.Comment = needle.Comment();
+        data.Stimuli = needle.Stimuli();
+        data.FreqLo = needle.FreqLo();
+        data.FreqHi = needle.FreqHi();
+        data.Combine = needle.Combine() != 0;
+        data.Deqi = needle.Deqi();
+        data.Ampere = needle.Ampere();
+        data.Place = needle.Place();
+        data.Cun = needle.Cun();
         data.Libero = needle.Libero() != 0;
         data.X = needle.X();
         data.Y = needle.Y();
         data.Minutes = needle.Minutes();
-        data.Deqi = needle.Deqi();
-        data.Ampere = needle.Ampere();
-        data.Combine = needle.Combine() != 0;
-        data.FreqHi = needle.FreqHi();
-        data.FreqLo = needle.FreqLo();
-        data.Stimuli = needle.Stimuli();
-        data.Point = needle.Point();
-        data.Meridian = needle.Meridian();
-        data.Cun = needle.Cun();
-        data.Place = needle.Place();
-        if (!sheet.AddNeedle(data))
+        data.Comment = needle.Comment();
+        if (!needle.ReadFaults().isEmpty() || !sheet.AddNeedle(data))
             keep(needle);
     }
     for (TXMLTnsType tns : image.Tens()) {
-        if (!tns.Faults().isEmpty() ||
-            !sheet.AddTens(tns.PainID(), tns.X(), tns.Comment(), tns.Minutes(), tns.Intensity(),
-                           tns.Hertz(), tns.Pulse(), tns.Y2(), tns.X2(), tns.Y()))
+        const int painID = tns.PainID();
+        const int pulse = tns.Pulse();
+        const int hertz = tns.Hertz();
+        const int intensity = tns.Intensity();
+        const int x = tns.X();
+        const int y = tns.Y();
+        const int x2 = tns.X2();
+        const int y2 = tns.Y2();
+        const int minutes = tns.Minutes();
+        const QString comment = tns.Comment();
+        if (!tns.ReadFaults().isEmpty() ||
+            !sheet.AddTens(painID, x, comment, minutes, intensity, hertz, pulse, y2, x2, y))
             keep(tns);
     }
     for (TXMLUltraType ultra : image.Ultras()) {
-        if (!ultra.Faults().isEmpty() ||
-            !sheet.AddUltra(ultra.PainID(), ultra.X(), ultra.Comment(), ultra.Minutes(),
-                            ultra.Pulse(), ultra.Hertz(), ultra.Y()))
+        const int painID = ultra.PainID();
+        const int pulse = ultra.Pulse();
+        const int hertz = ultra.Hertz();
+        const int x = ultra.X();
+        const int y = ultra.Y();
+        const int minutes = ultra.Minutes();
+        const QString comment = ultra.Comment();
+        if (!ultra.ReadFaults().isEmpty() ||
+            !sheet.AddUltra(painID, x, comment, minutes, pulse, hertz, y))
             keep(ultra);
     }
     // A document opens with nothing selected.

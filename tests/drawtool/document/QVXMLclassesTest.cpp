@@ -104,12 +104,22 @@ TEST_F(QVXMLclasses, BadValuesReadAsDefaultsAndAreNamedAsFaults) {
     EXPECT_EQ(pen.Typ(), 2);
     EXPECT_EQ(pen.Color(), 0xFF000000u);
     EXPECT_TRUE(pen.Coords().isEmpty());
-    EXPECT_EQ(pen.Faults(), (QStringList{"PainID", "Color", "Coords"}));
+    EXPECT_EQ(pen.Width(), 0);
+    EXPECT_EQ(pen.ReadFaults(), (QStringList{"PainID", "Color", "Coords"}));
+    // Read again, a fault is named once.
+    EXPECT_EQ(pen.PainID(), 0);
+    EXPECT_EQ(pen.ReadFaults(), (QStringList{"PainID", "Color", "Coords"}));
 
     // Missing attributes are not faults; sound elements have none.
-    EXPECT_TRUE(image(1).Needles().Add().Faults().isEmpty());
-    EXPECT_TRUE(image(0).Rgns()[1].Faults().isEmpty());
-    EXPECT_EQ(image(1).Needles().Add().X(), 0);
+    const TXMLNeedleType added = image(1).Needles().Add();
+    EXPECT_EQ(added.X(), 0);
+    EXPECT_EQ(added.Cun(), 0);
+    EXPECT_TRUE(added.ReadFaults().isEmpty());
+    const TXMLRgnType sound = image(0).Rgns()[1];
+    EXPECT_FALSE(sound.Coords().isEmpty());
+    sound.Vas1();
+    sound.Color();
+    EXPECT_TRUE(sound.ReadFaults().isEmpty());
 }
 
 TEST_F(QVXMLclasses, CollectionsAddInsertAndClearInOrder) {

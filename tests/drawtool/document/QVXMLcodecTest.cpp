@@ -18,7 +18,6 @@ TEST(QVXMLcodec, PointListsDecodeInEitherCaseAndEncodeInUpperCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextToPoints(c.text), std::optional(c.points));
-        EXPECT_TRUE(IsPointList(c.text));
         EXPECT_EQ(QString::fromStdString(PointsToText(c.points)), QString(c.text).toUpper());
     }
 }
@@ -27,7 +26,6 @@ TEST(QVXMLcodec, MalformedPointListsDecodeToNothing) {
     for (const char* text : {"00A0141", "00A01412C00", "00G014", "00A 14", "-01014"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TextToPoints(text).has_value());
-        EXPECT_FALSE(IsPointList(text));
     }
 }
 
