@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -73,41 +74,56 @@ QPolygonF clipToLimit(const QPolygonF& polygon) {
     return current;
 }
 
+// Quotients rounded up and down (den > 0). Row crossings of coordinates within the limit keep
+// their numerators within 32 bits, where division is much cheaper than on 64-bit operands.
 std::int64_t ceilDiv(std::int64_t num, std::int64_t den) {
-    // den > 0
-    return num >= 0 ? (num + den - 1) / den : -((-num) / den);
+    if (num >= INT32_MIN && num <= INT32_MAX && den <= INT32_MAX) {
+        const int n = int(num), d = int(den);
+        return n / d + (n % d > 0);
+    }
+    return num / den + (num % den > 0);
+}
+
+std::int64_t floorDiv(std::int64_t num, std::int64_t den) {
+    return -ceilDiv(-num, den);
 }
 
 // An edge of a polygon between two rows: upper end and extent (dy > 0), and +1 going down.
+// Scans visit the rows first <= y < end, all of the edge's rows unless clipped.
 struct ScanEdge {
-    std::int64_t x, y, dx, dy;
-    int dir;
+    int x, y, dx, dy, dir;
+    int first, end;
 };
 
+// The edge from a to b, which lie on different rows.
+ScanEdge edgeBetween(QPoint a, QPoint b) {
+    const bool down = a.y() < b.y();
+    const QPoint top = down ? a : b;
+    const QPoint bottom = down ? b : a;
+    return {top.x(), top.y(),   bottom.x() - top.x(), bottom.y() - top.y(), down ? 1 : -1,
+            top.y(), bottom.y()};
+}
+
 // The polygon's edges; horizontal ones cross no row and are left out.
-std::vector<ScanEdge> scanEdges(const QList<QPoint>& polygon) {
-    std::vector<ScanEdge> edges;
+void scanEdges(const QList<QPoint>& polygon, std::vector<ScanEdge>& edges) {
+    edges.clear();
     edges.reserve(std::size_t(polygon.size()));
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPoint a = polygon[i];
-        const QPoint b = polygon[i + 1 < polygon.size() ? i + 1 : 0];
-        if (a.y() == b.y())
-            continue;
-        const bool down = a.y() < b.y();
-        const QPoint top = down ? a : b;
-        const QPoint bottom = down ? b : a;
-        edges.push_back(
-            {top.x(), top.y(), bottom.x() - top.x(), bottom.y() - top.y(), down ? 1 : -1});
+    QPoint a = polygon.isEmpty() ? QPoint() : polygon.back();
+    for (const QPoint& b : polygon) {
+        if (a.y() != b.y())
+            edges.push_back(edgeBetween(a, b));
+        a = b;
     }
-    return edges;
 }
 
 // The first pixel at or right of where the edge crosses row y.
-std::int64_t crossingAt(const ScanEdge& e, std::int64_t y) {
-    return ceilDiv(e.x * e.dy + (y - e.y) * e.dx, e.dy);
+int crossingAt(const ScanEdge& e, int y) {
+    if (y == e.y)
+        return e.x;
+    return e.x + int(ceilDiv(std::int64_t(y - e.y) * e.dx, e.dy));
 }
 
-using Crossings = std::vector<std::pair<std::int64_t, int>>;
+using Crossings = std::vector<std::pair<int, int>>;
 
 // Calls span(from, to) for every run of inside pixels of a row, left to right, given the row's
 // crossings in order. Runs may touch; the caller joins them.
@@ -121,28 +137,85 @@ template <class Span> void insideRuns(const Crossings& crossings, bool winding, 
     }
 }
 
-// Calls row(y, crossings) for every row the polygon's edges span, top down, with the row's
-// crossings in order; an active edge list keeps each row to the edges that cross it.
-template <class Row> void scanRows(std::vector<ScanEdge> edges, Row row) {
+// Whether the crossings at one x change the count the fill rule looks at.
+bool changesInside(int windingSum, int crossingCount, bool winding) {
+    return winding ? windingSum != 0 : crossingCount % 2 != 0;
+}
+
+// The leftmost x of a row's ordered crossings where the count changes. Before it the count is
+// zero, so inside runs start there; the crossings right of a bound need not be given.
+std::optional<int> firstChange(const Crossings& crossings, bool winding) {
+    for (std::size_t i = 0; i < crossings.size();) {
+        const int x = crossings[i].first;
+        int sum = 0, count = 0;
+        for (; i < crossings.size() && crossings[i].first == x; ++i, ++count)
+            sum += crossings[i].second;
+        if (changesInside(sum, count, winding))
+            return x;
+    }
+    return std::nullopt;
+}
+
+// The rightmost such x, where the row's last inside run ends (the crossings of a closed outline
+// bring the count back to zero); the crossings left of a bound need not be given.
+std::optional<int> lastChange(const Crossings& crossings, bool winding) {
+    for (std::size_t i = crossings.size(); i > 0;) {
+        const int x = crossings[i - 1].first;
+        int sum = 0, count = 0;
+        for (; i > 0 && crossings[i - 1].first == x; --i, ++count)
+            sum += crossings[i - 1].second;
+        if (changesInside(sum, count, winding))
+            return x;
+    }
+    return std::nullopt;
+}
+
+// An edge reaching the outermost crossing on one side of an outline, and the row where it does.
+struct Tie {
+    ScanEdge edge;
+    int row;
+};
+
+// Reused between calls: sizing thousands of outlines as a document is read should not allocate.
+struct ScanScratch {
+    std::vector<ScanEdge> edges;
+    std::vector<ScanEdge> clipped;
+    std::vector<ScanEdge> top, bottom;
+    std::vector<Tie> leftTies, rightTies, withinTies;
+    std::vector<const ScanEdge*> active;
+    Crossings crossings;
+};
+
+ScanScratch& scratch() {
+    thread_local ScanScratch instance;
+    return instance;
+}
+
+// Calls row(y, crossings) for every row the edges span, top down, with the row's crossings in
+// order, until it returns false; an active edge list keeps each row to the edges that cross it.
+// The edges are reordered.
+template <class Row> void scanRows(std::vector<ScanEdge>& edges, Row row) {
     if (edges.empty())
         return;
     std::sort(edges.begin(), edges.end(),
-              [](const ScanEdge& l, const ScanEdge& r) { return l.y < r.y; });
-    std::int64_t lastRow = edges.front().y;
+              [](const ScanEdge& l, const ScanEdge& r) { return l.first < r.first; });
+    int lastRow = edges.front().end;
     for (const ScanEdge& e : edges)
-        lastRow = std::max(lastRow, e.y + e.dy);
-    std::vector<const ScanEdge*> active;
-    Crossings crossings;
+        lastRow = std::max(lastRow, e.end);
+    std::vector<const ScanEdge*>& active = scratch().active;
+    Crossings& crossings = scratch().crossings;
+    active.clear();
     std::size_t next = 0;
-    for (std::int64_t y = edges.front().y; y < lastRow; ++y) {
-        while (next < edges.size() && edges[next].y <= y)
+    for (int y = edges.front().first; y < lastRow; ++y) {
+        while (next < edges.size() && edges[next].first <= y)
             active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const ScanEdge* e) { return e->y + e->dy <= y; });
+        std::erase_if(active, [y](const ScanEdge* e) { return e->end <= y; });
         crossings.clear();
         for (const ScanEdge* e : active)
             crossings.emplace_back(crossingAt(*e, y), e->dir);
         std::sort(crossings.begin(), crossings.end());
-        row(y, crossings);
+        if (!row(y, crossings))
+            return;
     }
 }
 
@@ -155,13 +228,15 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
     std::vector<std::pair<int, int>> spans;
     std::vector<std::pair<int, int>> previous;
     std::size_t bandStart = 0;
-    scanRows(scanEdges(polygon), [&](std::int64_t y, const Crossings& crossings) {
+    std::vector<ScanEdge> edges;
+    scanEdges(polygon, edges);
+    scanRows(edges, [&](int y, const Crossings& crossings) {
         spans.clear();
-        insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
+        insideRuns(crossings, winding, [&](int from, int to) {
             if (!spans.empty() && from <= spans.back().second)
-                spans.back().second = std::max(spans.back().second, int(to));
+                spans.back().second = std::max(spans.back().second, to);
             else
-                spans.emplace_back(int(from), int(to));
+                spans.emplace_back(from, to);
         });
         const bool extendsBand = !spans.empty() && spans == previous && bandStart < rects.size() &&
                                  rects[bandStart].y() + rects[bandStart].height() == y;
@@ -171,9 +246,10 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
         } else if (!spans.empty()) {
             bandStart = rects.size();
             for (const auto& [from, to] : spans)
-                rects.emplace_back(from, int(y), to - from, 1);
+                rects.emplace_back(from, y, to - from, 1);
         }
         previous.swap(spans);
+        return true;
     });
     QRegion region;
     if (!rects.empty())
@@ -181,101 +257,268 @@ QRegion scanPolygon(const QPolygon& polygon, bool winding) {
     return region;
 }
 
-// The bounding box of scanPolygon's region, row by row but without building it.
-QRect scannedBounds(const std::vector<ScanEdge>& edges, bool winding) {
-    std::int64_t left = INT64_MAX, right = INT64_MIN, top = 0, bottom = 0;
-    scanRows(edges, [&](std::int64_t y, const Crossings& crossings) {
-        insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
-            if (left > right)
-                top = y;
-            bottom = y + 1;
-            left = std::min(left, from);
-            right = std::max(right, to);
-        });
+// A row with pixels: from its first pixel to past its last one.
+struct RowExtent {
+    int y, left, right;
+};
+
+// The first row with pixels among rows [from, to) (the last one when `last`), scanned with
+// an active edge list.
+std::optional<RowExtent> rowWithPixels(const std::vector<ScanEdge>& edges, int from, int to,
+                                       bool winding, bool last) {
+    std::vector<ScanEdge>& clipped = scratch().clipped;
+    clipped.clear();
+    for (ScanEdge e : edges) {
+        e.first = std::max(e.first, from);
+        e.end = std::min(e.end, to);
+        if (e.first < e.end)
+            clipped.push_back(e);
+    }
+    std::optional<RowExtent> found;
+    scanRows(clipped, [&](int y, const Crossings& crossings) {
+        if (const std::optional<int> left = firstChange(crossings, winding))
+            found = RowExtent{y, *left, *lastChange(crossings, winding)};
+        return last || !found;
     });
-    if (left > right)
-        return {};
-    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+    return found;
 }
 
-// From the first inside pixel of row y to past its last one; nothing for an empty row.
-std::optional<std::pair<std::int64_t, std::int64_t>>
-rowExtent(const std::vector<ScanEdge>& edges, std::int64_t y, bool winding, Crossings& crossings) {
+// The row's extent, or nothing when it has no pixels.
+std::optional<RowExtent> rowExtent(const std::vector<ScanEdge>& edges, int y, bool winding) {
+    Crossings& crossings = scratch().crossings;
     crossings.clear();
     for (const ScanEdge& e : edges)
-        if (e.y <= y && y < e.y + e.dy)
+        if (e.first <= y && y < e.end)
             crossings.emplace_back(crossingAt(e, y), e.dir);
     std::sort(crossings.begin(), crossings.end());
-    std::optional<std::pair<std::int64_t, std::int64_t>> extent;
-    insideRuns(crossings, winding, [&](std::int64_t from, std::int64_t to) {
-        if (!extent)
-            extent.emplace(from, to);
-        extent->second = std::max(extent->second, to);
-    });
-    return extent;
+    const std::optional<int> left = firstChange(crossings, winding);
+    if (!left)
+        return std::nullopt;
+    return RowExtent{y, *left, *lastChange(crossings, winding)};
 }
 
-// The bounding box of scanPolygon's region, mostly from a few rows instead of all of them. The
-// first and last rows with pixels are searched from the ends. Every inside run starts and ends
-// at a crossing, and along an edge the crossing moves steadily, so no pixel lies left of the
-// leftmost crossing at the ends of the edges within those rows; when the row of that crossing
-// does start there, it is the left edge of the box (likewise on the right). Where a short
-// search does not settle it, every row is scanned.
-QRect scanBounds(const QList<QPoint>& polygon, bool winding) {
-    const std::vector<ScanEdge> edges = scanEdges(polygon);
-    if (edges.empty())
-        return {};
-    std::int64_t firstRow = edges.front().y;
-    std::int64_t endRow = firstRow;
-    for (const ScanEdge& e : edges) {
-        firstRow = std::min(firstRow, e.y);
-        endRow = std::max(endRow, e.y + e.dy);
-    }
-    constexpr std::int64_t searchedRows = 64;
-    Crossings crossings;
-    std::int64_t top = firstRow;
-    while (top < endRow && !rowExtent(edges, top, winding, crossings)) {
-        if (++top - firstRow >= searchedRows)
-            return scannedBounds(edges, winding);
-    }
-    if (top == endRow)
-        return {};
-    std::int64_t bottom = endRow;
-    while (!rowExtent(edges, bottom - 1, winding, crossings)) {
-        if (endRow - --bottom >= searchedRows)
-            return scannedBounds(edges, winding);
+// The first row with pixels from `from` on towards `to` (excluded), upwards when `to` lies
+// above, given the edges that reach those few rows.
+std::optional<RowExtent> nearRowWithPixels(const std::vector<ScanEdge>& edges, int from, int to,
+                                           bool winding) {
+    const int step = from < to ? 1 : -1;
+    for (int y = from; y != to; y += step)
+        if (std::optional<RowExtent> row = rowExtent(edges, y, winding))
+            return row;
+    return std::nullopt;
+}
+
+// The outermost crossing on one side (the right one when `Right`) of the edges within rows
+// [from, to), with the edges that reach it and where. Along an edge the crossing moves
+// steadily, so each edge reaches its outermost one in its first or last row.
+template <bool Right> class OuterCrossing {
+public:
+    OuterCrossing(int from, int to, std::vector<Tie>& ties) : from_(from), to_(to), ties_(ties) {
+        ties_.clear();
     }
 
-    std::int64_t left = INT64_MAX, leftRow = top, right = INT64_MIN, rightRow = top;
-    for (const ScanEdge& e : edges) {
-        // The crossings of an edge lie between the x of its ends.
-        const std::int64_t low = std::min(e.x, e.x + e.dx);
-        const std::int64_t high = std::max(e.x, e.x + e.dx);
-        if (low >= left && high <= right)
-            continue;
-        const std::int64_t from = std::max(e.y, top);
-        const std::int64_t to = std::min(e.y + e.dy, bottom) - 1;
-        if (from > to)
-            continue;
-        for (const std::int64_t y : {from, to}) {
-            const std::int64_t x = crossingAt(e, y);
-            if (x < left) {
-                left = x;
-                leftRow = y;
+    // Starts from the crossing of an edge through a point at the polygon's outermost x, which
+    // spares the work on edges that cannot reach it, such as most of a stroke that moves
+    // steadily outwards.
+    void startFrom(const QList<QPoint>& polygon, int outermostX) {
+        QPoint a = polygon.back();
+        for (const QPoint& b : polygon) {
+            int row = 0;
+            if (a.y() != b.y() && (a.x() == outermostX || b.x() == outermostX)) {
+                x_ = outermost(edgeBetween(a, b), row).value_or(x_);
+                return;
             }
-            if (x > right) {
-                right = x;
-                rightRow = y;
-            }
+            a = b;
         }
     }
-    const auto leftExtent = rowExtent(edges, leftRow, winding, crossings);
-    if (!leftExtent || leftExtent->first != left)
-        return scannedBounds(edges, winding);
-    const auto rightExtent = rowExtent(edges, rightRow, winding, crossings);
-    if (!rightExtent || rightExtent->second != right)
-        return scannedBounds(edges, winding);
-    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+
+    // Inline: most edges are passed over at the first comparison. The crossings of an edge
+    // lie between the x of its ends.
+    void add(QPoint a, QPoint b) {
+        if (!shortOf(Right ? std::max(a.x(), b.x()) : std::min(a.x(), b.x()), x_))
+            add(edgeBetween(a, b));
+    }
+
+    void add(const ScanEdge& e) {
+        int row = 0;
+        const std::optional<int> x = outermost(e, row);
+        if (!x || shortOf(*x, x_))
+            return;
+        if (*x != x_)
+            ties_.clear();
+        x_ = *x;
+        ties_.push_back({e, row});
+    }
+
+    // The edge's outermost crossing within the rows, and its row.
+    std::optional<int> outermost(const ScanEdge& e, int& row) const {
+        const int first = std::max(e.first, from_);
+        const int last = std::min(e.end, to_) - 1;
+        if (first > last)
+            return std::nullopt;
+        row = (e.dx >= 0) == Right ? last : first;
+        return crossingAt(e, row);
+    }
+
+    // Whether a row where it is reached has a pixel there: the crossings at that x change the
+    // count. Every edge crossing a row at that x reaches it and is among the ties.
+    bool hasPixel(bool winding) const {
+        constexpr std::size_t triedRows = 4;
+        for (std::size_t i = 0; i < ties_.size() && i < triedRows; ++i) {
+            const int y = ties_[i].row;
+            int sum = 0, count = 0;
+            for (const Tie& t : ties_) {
+                if (t.edge.first <= y && y < t.edge.end && crossingAt(t.edge, y) == x_) {
+                    sum += t.edge.dir;
+                    ++count;
+                }
+            }
+            if (changesInside(sum, count, winding))
+                return true;
+        }
+        return false;
+    }
+
+    bool empty() const { return ties_.empty(); }
+    int x() const { return x_; }
+
+private:
+    // Whether x lies on the inner side of `of`.
+    static bool shortOf(int x, int of) { return Right ? x < of : x > of; }
+
+    int from_, to_;
+    int x_ = Right ? INT_MIN : INT_MAX;
+    std::vector<Tie>& ties_;
+};
+
+// The leftmost pixel (the rightmost end when `rightSide`) of rows [top, bottom) beyond `bound`,
+// a side reached by a known row. Only crossings beyond the bound can put pixels there, and
+// along an edge they lie in one run of rows, so only those rows are scanned.
+int sideBeyond(const std::vector<ScanEdge>& edges, int top, int bottom, int bound, bool winding,
+               bool rightSide) {
+    std::vector<ScanEdge>& clipped = scratch().clipped;
+    clipped.clear();
+    for (ScanEdge e : edges) {
+        e.first = std::max(e.first, top);
+        e.end = std::min(e.end, bottom);
+        if (e.first >= e.end)
+            continue;
+        // Rows k = y - e.y where the crossing lies beyond the bound: k * dx <= limit (left
+        // side, crossing < bound) or k * dx > limit (right side, crossing > bound).
+        const std::int64_t limit = std::int64_t(rightSide ? bound - e.x : bound - 1 - e.x) * e.dy;
+        if (e.dx == 0) {
+            if (rightSide ? 0 <= limit : 0 > limit)
+                continue;
+        } else if ((e.dx > 0) == rightSide) {
+            // Beyond the bound from some row on.
+            const std::int64_t k = rightSide ? floorDiv(limit, e.dx) + 1 : ceilDiv(-limit, -e.dx);
+            e.first = int(std::clamp<std::int64_t>(e.y + k, e.first, e.end));
+        } else {
+            // Beyond the bound up to some row.
+            const std::int64_t k = rightSide ? ceilDiv(-limit, -e.dx) - 1 : floorDiv(limit, e.dx);
+            e.end = int(std::clamp<std::int64_t>(e.y + k + 1, e.first, e.end));
+        }
+        if (e.first < e.end)
+            clipped.push_back(e);
+    }
+    int side = bound;
+    scanRows(clipped, [&](int, const Crossings& crossings) {
+        if (rightSide) {
+            if (const std::optional<int> x = lastChange(crossings, winding))
+                side = std::max(side, *x);
+        } else if (const std::optional<int> x = firstChange(crossings, winding)) {
+            side = std::min(side, *x);
+        }
+        return true;
+    });
+    return side;
+}
+
+// One side of the box of rows [top, bottom), given the side `known` reached by rows with
+// pixels and the outermost crossing of the edges within a range of rows holding them.
+template <bool Right>
+int boxSide(const QList<QPoint>& polygon, int top, int bottom, int known,
+            const OuterCrossing<Right>& outer, bool winding) {
+    if (outer.empty() || outer.x() == known)
+        return known;
+    if (outer.hasPixel(winding))
+        return outer.x();
+    std::vector<ScanEdge>& edges = scratch().edges;
+    scanEdges(polygon, edges);
+    // Rows above or below the box may have held the outermost crossing.
+    OuterCrossing<Right> within(top, bottom, scratch().withinTies);
+    for (const ScanEdge& e : edges)
+        within.add(e);
+    if (within.x() == known)
+        return known;
+    if (within.hasPixel(winding))
+        return within.x();
+    return sideBeyond(edges, top, bottom, known, winding, Right);
+}
+
+// Every point on one line: each row's crossings meet at one x and cancel, so nothing is inside.
+bool allOnOneLine(const QList<QPoint>& points) {
+    const QPoint origin = points.front();
+    const auto from =
+        std::find_if(points.begin(), points.end(), [&](const QPoint& p) { return p != origin; });
+    if (from == points.end())
+        return true;
+    const std::int64_t dx = from->x() - origin.x(), dy = from->y() - origin.y();
+    return std::all_of(from, points.end(), [&](const QPoint& p) {
+        return std::int64_t(p.x() - origin.x()) * dy == std::int64_t(p.y() - origin.y()) * dx;
+    });
+}
+
+// The bounding box of scanPolygon's region, mostly from a few rows instead of all of them.
+// The first and last rows with pixels are searched from the ends, mostly within a few rows.
+// Every inside run starts and ends at a crossing, so no pixel lies left of the leftmost
+// crossing; when that crossing starts a run, it is the left edge of the box (likewise on the
+// right). Otherwise only the rows whose crossings reach beyond the known pixels are scanned.
+// `points` is the box of the polygon's points, right and bottom included.
+QRect scanBounds(const QList<QPoint>& polygon, const QRect& points, bool winding) {
+    const int firstRow = points.top(), endRow = points.bottom();
+    constexpr int searchedRows = 8;
+    const int topBand = std::min(endRow, firstRow + searchedRows);
+    const int bottomBand = std::max(firstRow, endRow - searchedRows);
+    std::vector<ScanEdge>& topEdges = scratch().top;
+    std::vector<ScanEdge>& bottomEdges = scratch().bottom;
+    topEdges.clear();
+    bottomEdges.clear();
+    OuterCrossing<false> leftmost(firstRow, endRow, scratch().leftTies);
+    OuterCrossing<true> rightmost(firstRow, endRow, scratch().rightTies);
+    leftmost.startFrom(polygon, points.left());
+    rightmost.startFrom(polygon, points.right());
+    QPoint a = polygon.back();
+    for (const QPoint& b : polygon) {
+        if (a.y() != b.y()) {
+            if (std::min(a.y(), b.y()) < topBand)
+                topEdges.push_back(edgeBetween(a, b));
+            if (std::max(a.y(), b.y()) > bottomBand)
+                bottomEdges.push_back(edgeBetween(a, b));
+            leftmost.add(a, b);
+            rightmost.add(a, b);
+        }
+        a = b;
+    }
+    std::optional<RowExtent> first = nearRowWithPixels(topEdges, firstRow, topBand, winding);
+    std::optional<RowExtent> last =
+        nearRowWithPixels(bottomEdges, endRow - 1, bottomBand - 1, winding);
+    if (!first || !last) {
+        std::vector<ScanEdge>& edges = scratch().edges;
+        scanEdges(polygon, edges);
+        if (!first)
+            first = rowWithPixels(edges, topBand, endRow, winding, false);
+        if (!first)
+            return {};
+        if (!last)
+            last = rowWithPixels(edges, first->y, bottomBand, winding, true);
+    }
+    const int top = first->y, bottom = last->y + 1;
+    const int left =
+        boxSide(polygon, top, bottom, std::min(first->left, last->left), leftmost, winding);
+    const int right =
+        boxSide(polygon, top, bottom, std::max(first->right, last->right), rightmost, winding);
+    return QRect(left, top, right - left, bottom - top);
 }
 
 QRegion regionOfPolygon(const QPolygonF& polygon, Qt::FillRule rule) {
@@ -343,14 +586,20 @@ Region Region::fromPolygon(const QVector<QPoint>& points, FillRule rule) {
 QRect Region::polygonBounds(const QVector<QPoint>& points, FillRule rule) {
     if (points.size() < 3)
         return {};
-    const bool withinLimit = std::all_of(points.begin(), points.end(), [](const QPoint& p) {
-        return p.x() >= -limit - 1 && p.x() <= limit + 1 && p.y() >= -limit - 1 &&
-               p.y() <= limit + 1;
-    });
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (const QPoint& p : points) {
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
     // Clipping to the coordinate range is left to the region itself.
-    if (!withinLimit)
+    if (minX < -limit - 1 || maxX > limit + 1 || minY < -limit - 1 || maxY > limit + 1)
         return fromPolygon(points, rule).boundingBox();
-    return scanBounds(points, rule == FillRule::Winding);
+    if (allOnOneLine(points))
+        return {};
+    return scanBounds(points, QRect(QPoint(minX, minY), QPoint(maxX, maxY)),
+                      rule == FillRule::Winding);
 }
 
 Region Region::combine(const Region& a, const Region& b, RegionCombine mode) {
