@@ -1,8 +1,10 @@
 #include "drawtool/document/QVXMLclasses.h"
 
 #include "drawtool/document/QVXMLcodec.h"
+#include "drawtool/document/QVXMLnewElement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -24,9 +26,9 @@ bool isBlank(pugi::xml_node node) {
     return true;
 }
 
-// Appends a child element. In a parent laid out one child to a line, the new child goes on a
-// line of its own, indented like its siblings, before the blank that ends the parent.
-pugi::xml_node appendLaidOut(pugi::xml_node parent, const char* name) {
+} // namespace
+
+pugi::xml_node AppendLaidOut(pugi::xml_node parent, const char* name) {
     const pugi::xml_node tail = parent.last_child();
     if (!isBlank(tail))
         return parent.append_child(name);
@@ -36,6 +38,8 @@ pugi::xml_node appendLaidOut(pugi::xml_node parent, const char* name) {
         parent.insert_copy_before(indent, child);
     return child;
 }
+
+namespace {
 
 bool allowedInXml(QChar c) {
     return c >= u' ' ? c != QChar(0xFFFE) && c != QChar(0xFFFF)
@@ -54,6 +58,10 @@ QByteArray xmlText(const QString& value) {
 
 } // namespace
 
+bool TXMLElement::Exists() const {
+    return isNew() ? newElement() != nullptr : !node().empty();
+}
+
 pugi::xml_node TXMLElement::node() const {
     if (!node_ && parent_ && name_)
         node_ = parent_.child(name_);
@@ -65,8 +73,23 @@ pugi::xml_node TXMLElement::ensure() {
         return existing;
     if (!parent_ || !name_)
         throw std::logic_error("Element has no place in the document");
-    node_ = appendLaidOut(parent_, name_);
+    node_ = AppendLaidOut(parent_, name_);
     return node_;
+}
+
+TXMLNewElement* TXMLElement::newElement() const {
+    if (!new_ && newParent_ && name_)
+        new_ = newParent_->child(name_);
+    return new_;
+}
+
+TXMLNewElement* TXMLElement::ensureNew() {
+    if (TXMLNewElement* existing = newElement())
+        return existing;
+    if (!newParent_ || !name_)
+        throw std::logic_error("Element has no place in the document");
+    new_ = newParent_->insert(name_, newParent_->children.size());
+    return new_;
 }
 
 pugi::xml_attribute TXMLElement::attribute(const char* name) const {
@@ -79,19 +102,26 @@ pugi::xml_attribute TXMLElement::attribute(const char* name) const {
     return found;
 }
 
-pugi::xml_attribute TXMLElement::writable(const char* name) {
+const char* TXMLElement::value(const char* name) const {
+    if (!isNew()) {
+        const pugi::xml_attribute found = attribute(name);
+        return found ? found.value() : nullptr;
+    }
+    TXMLNewElement* element = newElement();
+    const TXMLNewAttribute* found = element ? element->attribute(name) : nullptr;
+    return found ? found->value.c_str() : nullptr;
+}
+
+void TXMLElement::write(const char* name, std::string value, bool plain) {
+    if (isNew()) {
+        ensureNew()->set(name, std::move(value), plain);
+        return;
+    }
     pugi::xml_node element = ensure();
-    if (pugi::xml_attribute existing = attribute(name))
-        return existing;
-    return cursor_ = element.append_attribute(name);
-}
-
-QString TXMLElement::text(const char* name) const {
-    return QString::fromUtf8(attribute(name).value());
-}
-
-void TXMLElement::setText(const char* name, const QString& value) {
-    writable(name).set_value(xmlText(value).constData());
+    pugi::xml_attribute target = attribute(name);
+    if (!target)
+        target = cursor_ = element.append_attribute(name);
+    target.set_value(value.data(), value.size());
 }
 
 void TXMLElement::noteFault(const char* name) const {
@@ -100,46 +130,100 @@ void TXMLElement::noteFault(const char* name) const {
         faults_.append(fault);
 }
 
+QString TXMLElement::text(const char* name) const {
+    return QString::fromUtf8(value(name));
+}
+
+void TXMLElement::setText(const char* name, const QString& value) {
+    const QByteArray text = xmlText(value);
+    std::string utf8(text.constData(), std::size_t(text.size()));
+    const bool plain = IsPlainAttributeValue(utf8);
+    write(name, std::move(utf8), plain);
+}
+
 int TXMLElement::integer(const char* name) const {
-    const pugi::xml_attribute found = attribute(name);
+    const char* found = value(name);
     if (!found)
         return 0;
-    const std::optional<int> value = qvxml::ParseInteger(found.value());
-    if (!value)
+    const std::optional<int> number = qvxml::ParseInteger(found);
+    if (!number)
         noteFault(name);
-    return value.value_or(0);
+    return number.value_or(0);
 }
 
 void TXMLElement::setInteger(const char* name, int value) {
-    writable(name).set_value(value);
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    write(name, std::string(digits, std::size_t(end - digits)), true);
 }
 
 quint32 TXMLElement::color(const char* name) const {
-    const pugi::xml_attribute found = attribute(name);
+    const char* found = value(name);
     if (!found)
         return defaultColor;
-    const std::optional<quint32> value = qvxml::ParseColor(found.value());
-    if (!value)
+    const std::optional<quint32> argb = qvxml::ParseColor(found);
+    if (!argb)
         noteFault(name);
-    return value.value_or(defaultColor);
+    return argb.value_or(defaultColor);
 }
 
 void TXMLElement::setColor(const char* name, quint32 argb) {
-    writable(name).set_value(qvxml::ColorToText(argb).c_str());
+    write(name, qvxml::ColorToText(argb), true);
 }
 
 QList<QPoint> TXMLElement::points(const char* name) const {
-    const pugi::xml_attribute found = attribute(name);
+    const char* found = value(name);
     if (!found)
         return {};
-    std::optional<QList<QPoint>> value = qvxml::TextToPoints(found.value());
-    if (!value)
+    std::optional<QList<QPoint>> list = qvxml::TextToPoints(found);
+    if (!list)
         noteFault(name);
-    return std::move(value).value_or(QList<QPoint>());
+    return std::move(list).value_or(QList<QPoint>());
 }
 
 void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
-    writable(name).set_value(qvxml::PointsToText(value).c_str());
+    write(name, qvxml::PointsToText(value), true);
+}
+
+int TXMLElement::newCount(const char* itemName) const {
+    const TXMLNewElement* element = newElement();
+    if (!element)
+        return 0;
+    return int(std::count_if(element->children.begin(), element->children.end(),
+                             [&](const auto& c) { return c->name == itemName; }));
+}
+
+TXMLNewElement* TXMLElement::newItem(const char* itemName, int index) const {
+    const TXMLNewElement* element = newElement();
+    if (!element)
+        return nullptr;
+    for (const auto& c : element->children)
+        if (c->name == itemName && index-- == 0)
+            return c.get();
+    return nullptr;
+}
+
+TXMLNewElement* TXMLElement::newInsert(const char* itemName, int index) {
+    TXMLNewElement* element = ensureNew();
+    std::size_t position = element->children.size();
+    if (index >= 0) {
+        const TXMLNewElement* before = newItem(itemName, index);
+        position = std::size_t(std::find_if(element->children.begin(), element->children.end(),
+                                            [&](const auto& c) { return c.get() == before; }) -
+                               element->children.begin());
+    }
+    return element->insert(itemName, position);
+}
+
+void TXMLElement::newAddCopy(const TXMLElementCopy& copy) {
+    if (copy.Xml().empty())
+        return;
+    TXMLNewElement* added = newInsert(copy.ElementName().c_str(), -1);
+    added->copy = copy.Xml();
+}
+
+void clearNew(TXMLNewElement* element) {
+    element->children.clear();
 }
 
 void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
@@ -149,6 +233,23 @@ void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
     } collections[] = {{"Layer", "Layers"}, {"Pen", "Pens"},       {"Rgn", "Rgns"},
                        {"Txt", "Txts"},     {"Symbol", "Symbols"}, {"Needle", "Needles"},
                        {"Tns", "Tens"},     {"Ultra", "Ultras"}};
+    if (isNew()) {
+        const auto entry =
+            std::find_if(std::begin(collections), std::end(collections),
+                         [&](const auto& e) { return copy.ElementName() == e.item; });
+        if (entry == std::end(collections)) {
+            newAddCopy(copy);
+            return;
+        }
+        if (copy.Xml().empty())
+            return;
+        TXMLNewElement* image = ensureNew();
+        TXMLNewElement* collection = image->child(entry->collection);
+        if (!collection)
+            collection = image->insert(entry->collection, image->children.size());
+        collection->insert(copy.ElementName(), collection->children.size())->copy = copy.Xml();
+        return;
+    }
     pugi::xml_node image = ensure();
     for (const auto& entry : collections) {
         if (copy.ElementName() == entry.item) {

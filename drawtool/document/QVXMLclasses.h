@@ -22,12 +22,14 @@
 namespace qvxml {
 
 class TXMLElementCopy;
+struct TXMLNewElement;
 
 class TXMLElement {
 public:
     // False for a child element that is not in the document (yet).
-    bool Exists() const { return !node().empty(); }
-    // The underlying node; null while the element does not exist.
+    bool Exists() const;
+    // The underlying node; null while the element does not exist, and for an element written
+    // anew (TXMLQVDrawDocument::NewImages).
     pugi::xml_node Node() const { return node(); }
     // Names of the attributes read through this accessor so far that are present but cannot be
     // read as their kind (a number, a colour, a point list), in the order they were read.
@@ -36,10 +38,22 @@ public:
     explicit TXMLElement(pugi::xml_node node) : node_(node) {}
     // The child `name` of `parent`, looked up on use and created on the first write.
     TXMLElement(pugi::xml_node parent, const char* name) : parent_(parent), name_(name) {}
+    // The same for elements written anew.
+    explicit TXMLElement(TXMLNewElement* element) : new_(element), anew_(true) {}
+    TXMLElement(TXMLNewElement* parent, const char* name)
+        : new_(nullptr), newParent_(parent), name_(name), anew_(true) {}
 
 protected:
     pugi::xml_node node() const;
     pugi::xml_node ensure();
+    // The element written anew, created on the first write; null for an element of the tree.
+    TXMLNewElement* newElement() const;
+    TXMLNewElement* ensureNew();
+    bool isNew() const { return anew_; }
+    // The child collection `name`, of the tree or written anew like this element.
+    template <class C> C child(const char* name) const {
+        return isNew() ? C(newElement(), name) : C(node(), name);
+    }
 
     QString text(const char* name) const;
     void setText(const char* name, const QString& value);
@@ -50,13 +64,26 @@ protected:
     QList<QPoint> points(const char* name) const;
     void setPoints(const char* name, const QList<QPoint>& value);
 
+    // Children named `itemName` of an element written anew.
+    int newCount(const char* itemName) const;
+    TXMLNewElement* newItem(const char* itemName, int index) const;
+    // Inserts before the item at `index`, or appends for -1.
+    TXMLNewElement* newInsert(const char* itemName, int index);
+    void newAddCopy(const TXMLElementCopy& copy);
+
 private:
     pugi::xml_attribute attribute(const char* name) const;
+    // The value of an attribute, null when it is missing.
+    const char* value(const char* name) const;
+    void write(const char* name, std::string value, bool plain);
     void noteFault(const char* name) const;
-    pugi::xml_attribute writable(const char* name);
 
     pugi::xml_node parent_;
+    mutable TXMLNewElement* new_ = nullptr;
+    TXMLNewElement* newParent_ = nullptr;
     const char* name_ = nullptr;
+    // Written anew rather than part of the tree.
+    bool anew_ = false;
     mutable pugi::xml_node node_;
     // The attribute used last: attributes are mostly read and written in document order.
     mutable pugi::xml_attribute cursor_;
@@ -67,6 +94,8 @@ private:
 template <class T> class TXMLCollection : public TXMLElement {
 public:
     TXMLCollection(pugi::xml_node parent, const char* name) : TXMLElement(parent, name) {}
+    TXMLCollection(TXMLNewElement* parent, const char* name) : TXMLElement(parent, name) {}
+    explicit TXMLCollection(TXMLNewElement* element) : TXMLElement(element) {}
 
     int Count() const;
     // Walks from the first item; iterate (begin, end) to read all items in order. Throws
@@ -85,19 +114,28 @@ public:
 
     class iterator {
     public:
-        explicit iterator(pugi::xml_node node) : node_(node) {}
-        T operator*() const { return T(node_); }
+        iterator(const TXMLCollection* collection, int index, pugi::xml_node node)
+            : collection_(collection), index_(index), node_(node) {}
+        T operator*() const { return collection_->isNew() ? collection_->Item(index_) : T(node_); }
         iterator& operator++() {
-            node_ = node_.next_sibling(T::ElementName);
+            ++index_;
+            if (node_)
+                node_ = node_.next_sibling(T::ElementName);
             return *this;
         }
-        bool operator==(const iterator& other) const { return node_ == other.node_; }
+        bool operator==(const iterator& other) const {
+            return collection_->isNew() ? index_ == other.index_ : node_ == other.node_;
+        }
 
     private:
+        const TXMLCollection* collection_;
+        int index_;
         pugi::xml_node node_;
     };
-    iterator begin() const { return iterator(node().child(T::ElementName)); }
-    iterator end() const { return iterator(pugi::xml_node()); }
+    iterator begin() const {
+        return iterator(this, 0, isNew() ? pugi::xml_node() : node().child(T::ElementName));
+    }
+    iterator end() const { return iterator(this, isNew() ? Count() : 0, pugi::xml_node()); }
 };
 
 class TXMLJournalDataType : public TXMLElement {
@@ -351,14 +389,14 @@ public:
     QString Alias() const { return text("Alias"); }
     void SetAlias(const QString& value) { setText("Alias", value); }
 
-    TXMLLayersType Layers() const { return {node(), "Layers"}; }
-    TXMLPensType Pens() const { return {node(), "Pens"}; }
-    TXMLRgnsType Rgns() const { return {node(), "Rgns"}; }
-    TXMLTxtsType Txts() const { return {node(), "Txts"}; }
-    TXMLSymbolsType Symbols() const { return {node(), "Symbols"}; }
-    TXMLNeedlesType Needles() const { return {node(), "Needles"}; }
-    TXMLTensType Tens() const { return {node(), "Tens"}; }
-    TXMLUltrasType Ultras() const { return {node(), "Ultras"}; }
+    TXMLLayersType Layers() const { return child<TXMLLayersType>("Layers"); }
+    TXMLPensType Pens() const { return child<TXMLPensType>("Pens"); }
+    TXMLRgnsType Rgns() const { return child<TXMLRgnsType>("Rgns"); }
+    TXMLTxtsType Txts() const { return child<TXMLTxtsType>("Txts"); }
+    TXMLSymbolsType Symbols() const { return child<TXMLSymbolsType>("Symbols"); }
+    TXMLNeedlesType Needles() const { return child<TXMLNeedlesType>("Needles"); }
+    TXMLTensType Tens() const { return child<TXMLTensType>("Tens"); }
+    TXMLUltrasType Ultras() const { return child<TXMLUltrasType>("Ultras"); }
 
     // Appends a copy of a registration or object element to the collection of its kind (an
     // element of an unknown kind goes directly under the image).
@@ -372,10 +410,12 @@ public:
     using TXMLElement::TXMLElement;
     static constexpr const char* ElementName = "QVDraw";
 
-    TXMLJournalDataType JournalData() const { return {node(), TXMLJournalDataType::ElementName}; }
-    TXMLImagesType Images() const { return {node(), "Images"}; }
+    TXMLJournalDataType JournalData() const {
+        return child<TXMLJournalDataType>(TXMLJournalDataType::ElementName);
+    }
+    TXMLImagesType Images() const { return child<TXMLImagesType>("Images"); }
     TXMLIncludeImageType IncludeImage() const {
-        return {node(), TXMLIncludeImageType::ElementName};
+        return child<TXMLIncludeImageType>(TXMLIncludeImageType::ElementName);
     }
 };
 
@@ -397,8 +437,15 @@ private:
 
 // Appends the copied element under `parent`; returns the new node (null for an empty copy).
 pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& copy);
+// Appends a child element. In a parent laid out one child to a line, the new child goes on a
+// line of its own, indented like its siblings, before the blank that ends the parent.
+pugi::xml_node AppendLaidOut(pugi::xml_node parent, const char* name);
+// Removes every child of an element written anew.
+void clearNew(TXMLNewElement* element);
 
 template <class T> int TXMLCollection<T>::Count() const {
+    if (isNew())
+        return newCount(T::ElementName);
     int count = 0;
     for (pugi::xml_node item = node().child(T::ElementName); item;
          item = item.next_sibling(T::ElementName))
@@ -407,6 +454,12 @@ template <class T> int TXMLCollection<T>::Count() const {
 }
 
 template <class T> T TXMLCollection<T>::Item(int index) const {
+    if (isNew()) {
+        TXMLNewElement* item = index < 0 ? nullptr : newItem(T::ElementName, index);
+        if (!item)
+            throw std::out_of_range("List index out of bounds");
+        return T(item);
+    }
     pugi::xml_node item = index < 0 ? pugi::xml_node() : node().child(T::ElementName);
     for (int at = 0; item && at < index; ++at)
         item = item.next_sibling(T::ElementName);
@@ -416,6 +469,8 @@ template <class T> T TXMLCollection<T>::Item(int index) const {
 }
 
 template <class T> T TXMLCollection<T>::Add() {
+    if (isNew())
+        return T(newInsert(T::ElementName, -1));
     return T(ensure().append_child(T::ElementName));
 }
 
@@ -425,6 +480,8 @@ template <class T> T TXMLCollection<T>::Insert(int index) {
         throw std::out_of_range("List index out of bounds");
     if (index == count)
         return Add();
+    if (isNew())
+        return T(newInsert(T::ElementName, index));
     pugi::xml_node before = Item(index).Node();
     return T(ensure().insert_child_before(T::ElementName, before));
 }
@@ -432,10 +489,19 @@ template <class T> T TXMLCollection<T>::Insert(int index) {
 template <class T> T TXMLCollection<T>::AddCopy(const TXMLElementCopy& copy) {
     if (copy.ElementName() != T::ElementName)
         throw std::invalid_argument("Element copy does not belong to this collection");
+    if (isNew()) {
+        newAddCopy(copy);
+        return T(newItem(T::ElementName, Count() - 1));
+    }
     return T(AppendElementCopy(ensure(), copy));
 }
 
 template <class T> void TXMLCollection<T>::Clear() {
+    if (isNew()) {
+        if (TXMLNewElement* element = newElement())
+            clearNew(element);
+        return;
+    }
     pugi::xml_node collection = node();
     if (collection)
         collection.remove_children();

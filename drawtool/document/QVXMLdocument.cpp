@@ -1,5 +1,7 @@
 #include "drawtool/document/QVXMLdocument.h"
 
+#include "drawtool/document/QVXMLnewElement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <QUtf8StringView>
 
 #include <cstring>
+#include <sstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace qvxml {
@@ -167,6 +171,33 @@ QByteArray parserInput(const QByteArray& bytes) {
     return bytes;
 }
 
+// A growing byte buffer for many small appends (QByteArray's append is built for few large ones).
+class OutputBuffer {
+public:
+    void reserve(qsizetype size) {
+        if (size > bytes_.size())
+            bytes_.resize(size);
+    }
+    void append(const char* data, qsizetype size) {
+        if (used_ + size > bytes_.size())
+            reserve(std::max(2 * bytes_.size(), used_ + size));
+        std::memcpy(bytes_.data() + used_, data, std::size_t(size));
+        used_ += size;
+    }
+    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
+    void append(char c) { append(&c, 1); }
+    void append(const QByteArray& text) { append(text.constData(), text.size()); }
+    QByteArray take() {
+        bytes_.truncate(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
+
 // Collects the printed document and turns it into ISO-8859-1: characters beyond Latin-1 become
 // character references, line breaks follow the file as it was read.
 class Latin1Writer : public pugi::xml_writer {
@@ -190,10 +221,20 @@ public:
         }
     }
 
+    // ASCII text that needs no conversion, such as names, numbers and layout.
+    void writePlain(std::string_view text) {
+        if (pending_ > 0)
+            write(text.data(), text.size());
+        else
+            out_.append(text.data(), qsizetype(text.size()));
+    }
+
+    void lineBreak() { writePlain(crlf_ ? "\r\n" : "\n"); }
+
     QByteArray take() {
         if (pending_ > 0)
             reference(0xFFFD);
-        return std::move(out_);
+        return out_.take();
     }
 
 private:
@@ -261,7 +302,7 @@ private:
     }
 
     bool crlf_;
-    QByteArray out_;
+    OutputBuffer out_;
     char32_t code_ = 0;
     int pending_ = 0;
 };
@@ -333,6 +374,137 @@ void layOut(pugi::xml_node element, int depth, const std::string& unit) {
             .set_value(inner.substr(0, inner.size() - unit.size()).c_str());
 }
 
+// A value as the tree prints it: the markup characters and control characters escaped.
+std::string escapedValue(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size() + 16);
+    for (const char c : value) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            if (uchar(c) < 0x20) {
+                escaped += "&#";
+                escaped += char('0' + uchar(c) / 10);
+                escaped += char('0' + uchar(c) % 10);
+                escaped += ';';
+            } else {
+                escaped += c;
+            }
+        }
+    }
+    return escaped;
+}
+
+void indent(Latin1Writer& writer, int depth, const std::string& unit) {
+    if (unit.empty())
+        return;
+    writer.lineBreak();
+    for (int i = 0; i < depth; ++i)
+        writer.writePlain(unit);
+}
+
+// An element kept from the document, laid out as it would be in the tree.
+void printCopy(const std::string& xml, int depth, const std::string& unit, Latin1Writer& writer) {
+    pugi::xml_document copy;
+    if (!copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8))
+        throw std::runtime_error("Element copy could not be added");
+    for (pugi::xml_node node : copy.children()) {
+        if (node.type() == pugi::node_element)
+            layOut(node, depth, unit);
+        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+}
+
+// Prints an element written anew the way the tree prints its elements after layOut.
+void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
+              Latin1Writer& writer) {
+    if (!element.copy.empty()) {
+        printCopy(element.copy, depth, unit, writer);
+        return;
+    }
+    writer.writePlain("<");
+    writer.writePlain(element.name);
+    for (const TXMLNewAttribute& attribute : element.attributes) {
+        writer.writePlain(" ");
+        writer.writePlain(attribute.name);
+        writer.writePlain("=\"");
+        if (attribute.plain) {
+            writer.writePlain(attribute.value);
+        } else {
+            const std::string escaped = escapedValue(attribute.value);
+            writer.write(escaped.data(), escaped.size());
+        }
+        writer.writePlain("\"");
+    }
+    if (element.children.empty()) {
+        writer.writePlain("/>");
+        return;
+    }
+    writer.writePlain(">");
+    for (const auto& child : element.children) {
+        indent(writer, depth + 1, unit);
+        printNew(*child, depth + 1, unit, writer);
+    }
+    indent(writer, depth, unit);
+    writer.writePlain("</");
+    writer.writePlain(element.name);
+    writer.writePlain(">");
+}
+
+// The start tag of an element as the tree prints it (empty: the whole element without content).
+std::string startTag(pugi::xml_node element, bool empty) {
+    pugi::xml_document shallow;
+    pugi::xml_node copy = shallow.append_child(element.name());
+    for (pugi::xml_attribute attribute : element.attributes())
+        copy.append_attribute(attribute.name()).set_value(attribute.value());
+    if (!empty)
+        copy.append_child(pugi::node_pcdata);
+    std::ostringstream out;
+    copy.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    std::string text = std::move(out).str();
+    if (!empty)
+        text.resize(text.size() - std::strlen(element.name()) - 3);
+    return text;
+}
+
+void writeText(Latin1Writer& writer, const std::string& text) {
+    writer.write(text.data(), text.size());
+}
+
+// The root element with the images written anew in place of the content of `images`.
+void printRootWithNewImages(pugi::xml_node root, pugi::xml_node images,
+                            const TXMLNewElement& newImages, Latin1Writer& writer) {
+    writeText(writer, startTag(root, false));
+    for (pugi::xml_node child : root.children()) {
+        if (child != images) {
+            child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            continue;
+        }
+        if (newImages.children.empty()) {
+            writeText(writer, startTag(images, true));
+            continue;
+        }
+        writeText(writer, startTag(images, false));
+        const int depth = elementDepth(images);
+        const std::string unit = indentBefore(images);
+        for (const auto& image : newImages.children) {
+            indent(writer, depth + 1, unit);
+            printNew(*image, depth + 1, unit, writer);
+        }
+        indent(writer, depth, unit);
+        writeText(writer, std::string("</") + images.name() + ">");
+    }
+    writeText(writer, std::string("</") + root.name() + ">");
+}
+
 void setDeclaration(pugi::xml_document& document) {
     pugi::xml_node declaration = document.first_child();
     if (declaration.type() != pugi::node_declaration)
@@ -388,6 +560,8 @@ struct TXMLQVDrawDocument::Data {
     qsizetype sizeHint = 0; // size of the file as read or last saved
     // The file's bytes as loaded or last saved; empty when the document may differ from them.
     QByteArray onDisk;
+    // The images written anew, saved in place of the content of `Images`; null when none are.
+    std::unique_ptr<TXMLNewElement> newImages;
 };
 
 TXMLQVDrawDocument::TXMLQVDrawDocument() : d_(std::make_unique<Data>()) {}
@@ -396,6 +570,7 @@ TXMLQVDrawDocument::~TXMLQVDrawDocument() = default;
 
 qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
     d_->document.reset();
+    d_->newImages.reset();
     d_->onDisk.clear();
     fileName_ = fileName;
     QByteArray bytes;
@@ -408,6 +583,7 @@ qv::Status TXMLQVDrawDocument::ReloadIfChanged() {
     QByteArray bytes;
     if (qv::Status read = readDocumentFile(fileName_, bytes); !read) {
         d_->document.reset();
+        d_->newImages.reset();
         d_->onDisk.clear();
         return read;
     }
@@ -418,6 +594,7 @@ qv::Status TXMLQVDrawDocument::ReloadIfChanged() {
 
 qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
     d_->document.reset();
+    d_->newImages.reset();
     d_->onDisk.clear();
     fileName_ = fileName;
     const qsizetype firstBreak = bytes.indexOf('\n');
@@ -460,15 +637,29 @@ TXMLQVDrawType TXMLQVDrawDocument::QVDraw() const {
     return TXMLQVDrawType(d_->document.document_element());
 }
 
+TXMLImagesType TXMLQVDrawDocument::NewImages() {
+    d_->newImages = std::make_unique<TXMLNewElement>();
+    d_->newImages->name = "Images";
+    return TXMLImagesType(d_->newImages.get());
+}
+
 QByteArray TXMLQVDrawDocument::SaveToBytes() {
     setDeclaration(d_->document);
-    if (pugi::xml_node images = QVDraw().Images().Node())
+    const pugi::xml_node root = d_->document.document_element();
+    pugi::xml_node images = QVDraw().Images().Node();
+    const bool writtenAnew = d_->newImages && root;
+    if (writtenAnew && !images && !d_->newImages->children.empty())
+        images = AppendLaidOut(root, "Images");
+    if (!writtenAnew && images)
         layOut(images, elementDepth(images), indentBefore(images));
 
     Latin1Writer writer(d_->crlf);
     writer.reserve(d_->sizeHint + d_->sizeHint / 8);
     for (pugi::xml_node node : d_->document.children()) {
-        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        if (writtenAnew && node == root && images)
+            printRootWithNewImages(root, images, *d_->newImages, writer);
+        else
+            node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
         writer.write("\n", 1);
     }
     QByteArray bytes = writer.take();

@@ -40,6 +40,11 @@ public:
     // Accessors are handles into this document; they stay valid while it lives and is not
     // loaded again.
     TXMLQVDrawType QVDraw() const;
+    // Starts writing the images anew: an empty `Images` to add to. What is added is kept apart
+    // from the tree (QVDraw().Images() still reads the images as loaded) and takes the place of
+    // the content of `Images` when the document is saved, laid out like the rest of the file.
+    // Valid until the next call or load.
+    TXMLImagesType NewImages();
 
     // The document as saved: XML declaration version "1.0" and encoding "ISO-8859-1", characters
     // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the

@@ -175,9 +175,8 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
     sheet.PictureStale = true;
 }
 
-void TSheetDocument::WriteImages(TXMLQVDrawType root, const ISheetHost& host) const {
-    TXMLImagesType images = root.Images();
-    images.Clear();
+void TSheetDocument::WriteImages(TXMLQVDrawDocument& document, const ISheetHost& host) const {
+    TXMLImagesType images = document.NewImages();
     const std::vector<TPainSheetModel*> sheets = host.Sheets();
     const auto writeKept = [&](std::size_t position) {
         for (const TKeptImage& kept : keptImages_)
@@ -251,7 +250,7 @@ qv::Status TSheetDocument::Save(TXMLQVDrawDocument& document, const ISheetHost& 
     // Whatever the host changed outside the images since then is kept as it is on disk.
     qv::Status status = document.ReloadIfChanged();
     if (status) {
-        WriteImages(document.QVDraw(), host);
+        WriteImages(document, host);
         status = target.isEmpty() ? document.Save() : document.SaveToFile(target);
     }
     if (!status)

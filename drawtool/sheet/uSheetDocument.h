@@ -25,9 +25,10 @@ public:
     // Reads every image into a page of the host; false when the document has no image (a new
     // document). The state's LoadFinished is the caller's to set afterwards.
     bool Read(const qvxml::TXMLQVDrawDocument& document, ISheetHost& host);
-    // The images of the host's pages (and the kept ones) in place of the document's `Images`.
-    // Failures of single images, registrations or objects are shown and writing goes on.
-    void WriteImages(qvxml::TXMLQVDrawType root, const ISheetHost& host) const;
+    // The images of the host's pages (and the kept ones), written anew for the document's next
+    // save in place of its `Images`. Failures of single images, registrations or objects are
+    // shown and writing goes on.
+    void WriteImages(qvxml::TXMLQVDrawDocument& document, const ISheetHost& host) const;
     // Brings the document read at start up to date with its file (parsed afresh only when the
     // file changed on disk), rewrites its images and saves it safely, in place or to target.
     // On failure the message has been shown, the file is as it was and the status says why.

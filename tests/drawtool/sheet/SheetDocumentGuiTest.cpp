@@ -377,7 +377,7 @@ QByteArray freshSave(const QString& path, const TSheetDocument& document,
                      const TPlainSheetHost& host) {
     TXMLQVDrawDocument fresh;
     EXPECT_TRUE(fresh.LoadFromFile(path).isOk());
-    document.WriteImages(fresh.QVDraw(), host);
+    document.WriteImages(fresh, host);
     return fresh.SaveToBytes();
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Elements written anew when a document is saved (its images). They are kept apart from the
+// document tree as plain names and values and printed straight into the saved file, which spares
+// building, and then walking, tens of thousands of tree nodes for a busy document.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvxml {
+
+struct TXMLNewAttribute {
+    const char* name;  // a name with static lifetime, as the accessors pass them
+    std::string value; // UTF-8
+    // Printable as it stands: ASCII without the characters an attribute value must escape.
+    bool plain;
+};
+
+struct TXMLNewElement {
+    std::string name;
+    std::vector<TXMLNewAttribute> attributes;
+    std::vector<std::unique_ptr<TXMLNewElement>> children;
+    // An element kept from the document as compact XML; printed in place of the above.
+    std::string copy;
+
+    TXMLNewAttribute* attribute(const char* attributeName);
+    void set(const char* attributeName, std::string value, bool plain);
+    // The first child named `childName`, or null.
+    TXMLNewElement* child(std::string_view childName) const;
+    // A new child named `childName` before the child at `position` (at the end when past them).
+    TXMLNewElement* insert(std::string_view childName, std::size_t position);
+};
+
+// Whether a value can be printed without escaping.
+bool IsPlainAttributeValue(std::string_view value);
+
+} // namespace qvxml
