@@ -46,7 +46,6 @@ void paintShapeGdi(const TPainGraphic& g, qv::Canvas& canvas, bool elliptic) {
 } // namespace
 
 void TPainRgn::UpdateHint() {
-    // Joined rather than formatted: reading a document builds the hint of every region.
     HintText =
         WithComment(QStringLiteral("Vas1: ") + QString::number(Vas1) + QStringLiteral(" Vas2: ") +
                     QString::number(Vas2) + QLatin1Char(' ') + PainName);

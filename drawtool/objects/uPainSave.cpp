@@ -40,7 +40,7 @@ void saveRgn(const TPainGraphic& g, qvxml::TXMLImageType& image, const QList<QPo
 } // namespace
 
 void TPainPen::SaveToXml(qvxml::TXMLImageType& image) const {
-    savePen(*this, image, QList<QPoint>(Points.begin(), Points.end()));
+    savePen(*this, image, Points);
 }
 
 void TPainPenRect::SaveToXml(qvxml::TXMLImageType& image) const {
@@ -60,7 +60,7 @@ void TPainPenArrow::SaveToXml(qvxml::TXMLImageType& image) const {
 }
 
 void TPainRgn::SaveToXml(qvxml::TXMLImageType& image) const {
-    saveRgn(*this, image, QList<QPoint>(Points.begin(), Points.end()));
+    saveRgn(*this, image, Points);
 }
 
 void TPainRgnRect::SaveToXml(qvxml::TXMLImageType& image) const {

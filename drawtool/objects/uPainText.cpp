@@ -26,20 +26,31 @@ struct TextExtent {
     int height;
 };
 
+struct ExtentKey {
+    QString name;
+    int size;
+    int style;
+    QString text;
+    bool operator==(const ExtentKey&) const = default;
+};
+
+size_t qHash(const ExtentKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.name, key.size, key.style, key.text);
+}
+
 // Measuring shapes the text, the bulk of reading a document's texts; documents repeat their
 // fonts and often their texts, so extents are remembered by font and text.
 TextExtent measured(const qv::Font& font, const QString& text) {
-    static thread_local QHash<QString, TextExtent> known;
-    const QString key =
-        font.name + QChar(0) + QString::number(font.size) +
-        QChar(u'0' + (font.bold ? 1 : 0) + (font.italic ? 2 : 0) + (font.underline ? 4 : 0)) + text;
+    static thread_local QHash<ExtentKey, TextExtent> known;
+    ExtentKey key{font.name, font.size,
+                  (font.bold ? 1 : 0) + (font.italic ? 2 : 0) + (font.underline ? 4 : 0), text};
     if (const auto it = known.constFind(key); it != known.cend())
         return *it;
     const QFontMetrics metrics(font.toQFont(qv::Bitmap::pixelsPerInch));
     const TextExtent extent{metrics.horizontalAdvance(text), metrics.height()};
     if (known.size() >= 4096)
         known.clear();
-    known.insert(key, extent);
+    known.insert(std::move(key), extent);
     return extent;
 }
 

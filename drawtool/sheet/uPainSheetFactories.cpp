@@ -163,11 +163,10 @@ TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& commen
     region->Pattern = pattern;
     region->Width = 1;
     region->PainName = painName;
-    // The hint is joined once for all three values, not once per value.
+    // Set directly: the hint is joined when it is first shown.
     region->Vas1 = vas1;
     region->Vas2 = vas2;
     region->Comment = comment;
-    region->UpdateHint();
     if (typ != ToolRgn) {
         const QPoint end = points.size() > 1 ? points[1] : points[0];
         region->SetStartPoint(points[0].x(), points[0].y());

@@ -331,6 +331,8 @@ void TPainSheetModel::hover(int x, int y) {
     if (current && current->Selected && !current->ReadOnly) {
         const int handle = current->HandleAt(x, y);
         if (handle != HandleNone) {
+            // Joined when shown rather than for every object a document brings.
+            current->UpdateHint();
             if (state_.ShowObjectHints() && !current->HintText.isEmpty())
                 HoverHint = current->HintText;
             switch (handle) {

@@ -434,3 +434,22 @@ TEST_F(SheetDocument, NoImagesMeansANewDocument) {
     EXPECT_FALSE(document.Read(xml, *host));
     EXPECT_TRUE(host->pages.empty());
 }
+
+TEST_F(SheetDocument, ARegionReadFromTheDocumentShowsItsHint) {
+    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                                 "<Rgns><Rgn PainID=\"4\" Typ=\"7\" Color=\"$FFFF0000\" "
+                                 "PainName=\"Brännande\" Pattern=\"1\" "
+                                 "Coords=\"050050096050096096050096\" Vas1=\"3\" Vas2=\"6\" "
+                                 "Comment=\"Värre på natten\"/></Rgns></Image></Images>\n")
+                      .arg(blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& sheet = *host->pages[0];
+    fixture.state.tool = ToolSelect;
+    sheet.SelectAt(110, 110, false);
+    sheet.MouseUp(110, 110);
+    ASSERT_NE(fixture.state.current, nullptr);
+    sheet.MouseMove(115, 115);
+    EXPECT_EQ(sheet.HoverHint, QStringLiteral("Vas1: 3 Vas2: 6 Brännande\nVärre på natten"));
+}
