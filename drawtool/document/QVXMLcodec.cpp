@@ -112,11 +112,13 @@ const auto coordinateTexts = [] {
 // What hexValues gives for text that is not six hexadecimal digits; no valid result has it.
 constexpr quint64 notHexDigits = ~quint64(0);
 
-// The values of six hexadecimal digits held in the low six bytes of `word` (first digit in the
-// lowest byte), one value per byte; notHexDigits when any of them is not a hexadecimal digit.
-// A plain value rather than an optional, so that the point loop keeps it in a register.
-quint64 hexValues(quint64 word) {
-    constexpr quint64 ones = 0x0000010101010101u;
+constexpr quint64 sixBytes = 0x0000010101010101u;
+constexpr quint64 eightBytes = 0x0101010101010101u;
+
+// The values of hexadecimal digits, one per byte of `word`, for the bytes in `ones` (0x01 in
+// each byte taken); notHexDigits when any of them is not a hexadecimal digit. A plain value
+// rather than an optional, so that the point loop keeps it in a register.
+template <quint64 ones> inline quint64 hexValues(quint64 word) {
     constexpr quint64 highs = ones * 0x80;
     const quint64 digit = (word + ones * 0x50) & ~(word + ones * 0x46) & highs;
     const quint64 lower = word | ones * 0x20;
@@ -125,6 +127,13 @@ quint64 hexValues(quint64 word) {
     if ((word & highs) || (digit | letter) != highs)
         return notHexDigits;
     return (word & ones * 0x0F) + (letter >> 7) * 9;
+}
+
+// Eight digit values, one per byte, as four bytes of two digits each, first digits first.
+quint32 packDigitPairs(quint64 values) {
+    const quint64 pairs = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FFu;
+    const quint64 halves = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFu;
+    return quint32(halves | (halves >> 16));
 }
 
 } // namespace
@@ -179,8 +188,25 @@ std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
         return std::nullopt;
     QList<QPoint> points(qsizetype(text.size() / 6));
     QPoint* out = points.data();
-    for (size_t at = 0; at < text.size(); at += 6) {
-        const quint64 v = hexValues(pointWord(text, at));
+    size_t at = 0;
+    // Four points from three words at a time: 24 digits packed into 12 bytes of two digits.
+    for (; at + 24 <= text.size(); at += 24) {
+        quint64 words[3];
+        std::memcpy(words, text.data() + at, sizeof words);
+        uchar packed[12];
+        for (int i = 0; i < 3; ++i) {
+            const quint64 v = hexValues<eightBytes>(words[i]);
+            if (v == notHexDigits)
+                return std::nullopt;
+            const quint32 pairs = packDigitPairs(v);
+            std::memcpy(packed + 4 * i, &pairs, 4);
+        }
+        for (int p = 0; p < 12; p += 3)
+            *out++ = QPoint(packed[p] << 4 | packed[p + 1] >> 4,
+                            (packed[p + 1] & 0xF) << 8 | packed[p + 2]);
+    }
+    for (; at < text.size(); at += 6) {
+        const quint64 v = hexValues<sixBytes>(pointWord(text, at));
         if (v == notHexDigits)
             return std::nullopt;
         *out++ = QPoint(int((v & 0xF) << 8 | (v >> 4 & 0xF0) | (v >> 16 & 0xF)),

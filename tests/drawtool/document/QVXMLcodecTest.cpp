@@ -14,6 +14,9 @@ TEST(QVXMLcodec, PointListsDecodeInEitherCaseAndEncodeInUpperCase) {
         {"000000FFFFFF", {{0, 0}, {4095, 4095}}},
         {"00A01412C004", {{10, 20}, {300, 4}}},
         {"fff000", {{4095, 0}}},
+        // Long lists are read four points at a time.
+        {"0010020A0B0CabcDEF123456FEDCBA000FFF",
+         {{1, 2}, {0xA0, 0xB0C}, {0xABC, 0xDEF}, {0x123, 0x456}, {0xFED, 0xCBA}, {0, 0xFFF}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -23,7 +26,10 @@ TEST(QVXMLcodec, PointListsDecodeInEitherCaseAndEncodeInUpperCase) {
 }
 
 TEST(QVXMLcodec, MalformedPointListsDecodeToNothing) {
-    for (const char* text : {"00A0141", "00A01412C00", "00G014", "00A 14", "-01014"}) {
+    for (const char* text :
+         {"00A0141", "00A01412C00", "00G014", "00A 14", "-01014", "00100200300g004005006007008009",
+          "@01002003004005006007008", "00100200300400500600700`",
+          "001002003004005006007008\xC3\xA5\x30\x30\x30\x30", "001002003004005006007:08009010"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TextToPoints(text).has_value());
     }
