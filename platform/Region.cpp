@@ -104,6 +104,12 @@ ScanEdge edgeBetween(QPoint a, QPoint b) {
             top.y(), bottom.y()};
 }
 
+void appendEdge(std::vector<ScanEdge>& edges, QPoint a, QPoint b) {
+    // Built in place: an edge built aside and copied stalls on the copy.
+    const ScanEdge e = edgeBetween(a, b);
+    edges.emplace_back(e.x, e.y, e.dx, e.dy, e.dir, e.first, e.end);
+}
+
 // The polygon's edges; horizontal ones cross no row and are left out.
 void scanEdges(const QList<QPoint>& polygon, std::vector<ScanEdge>& edges) {
     edges.clear();
@@ -111,7 +117,7 @@ void scanEdges(const QList<QPoint>& polygon, std::vector<ScanEdge>& edges) {
     QPoint a = polygon.isEmpty() ? QPoint() : polygon.back();
     for (const QPoint& b : polygon) {
         if (a.y() != b.y())
-            edges.push_back(edgeBetween(a, b));
+            appendEdge(edges, a, b);
         a = b;
     }
 }
@@ -317,27 +323,25 @@ public:
         ties_.clear();
     }
 
-    // Starts from the crossing of an edge through a point at the polygon's outermost x, which
-    // spares the work on edges that cannot reach it, such as most of a stroke that moves
-    // steadily outwards.
-    void startFrom(const QList<QPoint>& polygon, int outermostX) {
-        QPoint a = polygon.back();
-        for (const QPoint& b : polygon) {
+    // Starts from the outer crossing of the edges through the polygon's outermost point, which
+    // spares the work on edges that cannot reach it, such as most of a stroke that moves steadily
+    // outwards.
+    void startFrom(const QList<QPoint>& polygon, qsizetype outermostAt) {
+        const QPoint at = polygon[outermostAt];
+        const qsizetype size = polygon.size();
+        for (const qsizetype other : {(outermostAt + size - 1) % size, (outermostAt + 1) % size}) {
             int row = 0;
-            if (a.y() != b.y() && (a.x() == outermostX || b.x() == outermostX)) {
-                x_ = outermost(edgeBetween(a, b), row).value_or(x_);
-                return;
+            if (polygon[other].y() != at.y()) {
+                const int x = *outermost(edgeBetween(at, polygon[other]), row);
+                if (!shortOf(x, x_))
+                    x_ = x;
             }
-            a = b;
         }
     }
 
-    // Inline: most edges are passed over at the first comparison. The crossings of an edge
-    // lie between the x of its ends.
-    void add(QPoint a, QPoint b) {
-        if (!shortOf(Right ? std::max(a.x(), b.x()) : std::min(a.x(), b.x()), x_))
-            add(edgeBetween(a, b));
-    }
+    // Whether an edge whose ends lie no further out than `x` may reach it: the crossings of
+    // an edge lie between the x of its ends.
+    bool mayReach(int x) const { return !shortOf(x, x_); }
 
     void add(const ScanEdge& e) {
         int row = 0;
@@ -469,14 +473,50 @@ bool allOnOneLine(const QList<QPoint>& points) {
     });
 }
 
+// The box of a polygon's points, right and bottom included, where its sides are reached,
+// and whether the points lie on one line.
+struct PointBox {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    qsizetype leftmostAt = 0, rightmostAt = 0;
+    bool straight = false;
+};
+
+PointBox pointBox(const QList<QPoint>& points) {
+    PointBox box;
+    // Off the line through the first two points, in 64-bit arithmetic that wraps instead of
+    // overflowing on coordinates beyond the range; those are not sized here anyway.
+    const QPoint origin = points[0];
+    const std::uint64_t dx = std::uint64_t(std::int64_t(points[1].x()) - origin.x());
+    const std::uint64_t dy = std::uint64_t(std::int64_t(points[1].y()) - origin.y());
+    std::uint64_t offLine = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPoint p = points[i];
+        if (p.x() < box.left) {
+            box.left = p.x();
+            box.leftmostAt = i;
+        }
+        if (p.x() > box.right) {
+            box.right = p.x();
+            box.rightmostAt = i;
+        }
+        box.top = std::min(box.top, p.y());
+        box.bottom = std::max(box.bottom, p.y());
+        offLine |= (std::uint64_t(std::int64_t(p.x()) - origin.x()) * dy) ^
+                   (std::uint64_t(std::int64_t(p.y()) - origin.y()) * dx);
+    }
+    box.straight = (dx | dy) != 0 ? offLine == 0 : allOnOneLine(points);
+    return box;
+}
+
 // The bounding box of scanPolygon's region, mostly from a few rows instead of all of them.
 // The first and last rows with pixels are searched from the ends, mostly within a few rows.
 // Every inside run starts and ends at a crossing, so no pixel lies left of the leftmost
 // crossing; when that crossing starts a run, it is the left edge of the box (likewise on the
 // right). Otherwise only the rows whose crossings reach beyond the known pixels are scanned.
-// `points` is the box of the polygon's points, right and bottom included.
-QRect scanBounds(const QList<QPoint>& polygon, const QRect& points, bool winding) {
-    const int firstRow = points.top(), endRow = points.bottom();
+QRect scanBounds(const QList<QPoint>& polygon, const PointBox& points, bool winding) {
+    if (points.straight)
+        return {};
+    const int firstRow = points.top, endRow = points.bottom;
     constexpr int searchedRows = 8;
     const int topBand = std::min(endRow, firstRow + searchedRows);
     const int bottomBand = std::max(firstRow, endRow - searchedRows);
@@ -486,17 +526,25 @@ QRect scanBounds(const QList<QPoint>& polygon, const QRect& points, bool winding
     bottomEdges.clear();
     OuterCrossing<false> leftmost(firstRow, endRow, scratch().leftTies);
     OuterCrossing<true> rightmost(firstRow, endRow, scratch().rightTies);
-    leftmost.startFrom(polygon, points.left());
-    rightmost.startFrom(polygon, points.right());
+    leftmost.startFrom(polygon, points.leftmostAt);
+    rightmost.startFrom(polygon, points.rightmostAt);
     QPoint a = polygon.back();
     for (const QPoint& b : polygon) {
-        if (a.y() != b.y()) {
-            if (std::min(a.y(), b.y()) < topBand)
-                topEdges.push_back(edgeBetween(a, b));
-            if (std::max(a.y(), b.y()) > bottomBand)
-                bottomEdges.push_back(edgeBetween(a, b));
-            leftmost.add(a, b);
-            rightmost.add(a, b);
+        const int lowX = std::min(a.x(), b.x()), highX = std::max(a.x(), b.x());
+        const int lowY = std::min(a.y(), b.y()), highY = std::max(a.y(), b.y());
+        // One branch for the common edge that matters to nothing.
+        if ((lowY < topBand) | (highY > bottomBand) | leftmost.mayReach(lowX) |
+            rightmost.mayReach(highX)) {
+            if (lowY != highY) {
+                if (lowY < topBand)
+                    appendEdge(topEdges, a, b);
+                if (highY > bottomBand)
+                    appendEdge(bottomEdges, a, b);
+                if (leftmost.mayReach(lowX))
+                    leftmost.add(edgeBetween(a, b));
+                if (rightmost.mayReach(highX))
+                    rightmost.add(edgeBetween(a, b));
+            }
         }
         a = b;
     }
@@ -586,20 +634,12 @@ Region Region::fromPolygon(const QVector<QPoint>& points, FillRule rule) {
 QRect Region::polygonBounds(const QVector<QPoint>& points, FillRule rule) {
     if (points.size() < 3)
         return {};
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (const QPoint& p : points) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
+    const PointBox box = pointBox(points);
     // Clipping to the coordinate range is left to the region itself.
-    if (minX < -limit - 1 || maxX > limit + 1 || minY < -limit - 1 || maxY > limit + 1)
+    if (box.left < -limit - 1 || box.right > limit + 1 || box.top < -limit - 1 ||
+        box.bottom > limit + 1)
         return fromPolygon(points, rule).boundingBox();
-    if (allOnOneLine(points))
-        return {};
-    return scanBounds(points, QRect(QPoint(minX, minY), QPoint(maxX, maxY)),
-                      rule == FillRule::Winding);
+    return scanBounds(points, box, rule == FillRule::Winding);
 }
 
 Region Region::combine(const Region& a, const Region& b, RegionCombine mode) {

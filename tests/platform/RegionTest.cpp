@@ -67,15 +67,45 @@ TEST(Region, PolygonBoundsAreTheBoxOfTheBuiltRegion) {
         {{5, 5}, {5, 5}, {6, 6}},
         // a box under a long needle of no width
         {{10, 200}, {10, 0}, {10, 200}, {60, 200}, {60, 250}, {10, 250}},
+        // and over one, and beside a slanted one reaching further left than the box
+        {{10, 0}, {60, 0}, {60, 50}, {10, 50}, {10, 300}, {10, 50}},
+        {{10, 10}, {60, 10}, {60, 60}, {10, 60}, {10, 30}, {0, 20}, {10, 30}},
+        {{60, 10}, {10, 10}, {10, 60}, {60, 60}, {60, 30}, {90, 50}, {60, 30}},
+        // outermost corners where both edges leave downwards or arrive from above
+        {{0, 0}, {9, 40}, {30, 3}},
+        {{30, 40}, {0, 40}, {3, 0}, {29, 1}},
+        {{0, 0}, {40, 0}, {40, 20}, {20, 10}, {0, 20}},            // notched
+        {{0, 0}, {40, 40}, {40, 0}, {0, 40}},                      // self-crossing
+        {{0, 0}, {10, 10}, {20, 20}, {20, 30}, {10, 20}, {0, 10}}, // collinear runs
+        // long edges and slivers thinner than a pixel over many rows
+        {{0, 0}, {4095, 1}, {4095, 4095}, {1, 4094}},
+        {{0, 0}, {4095, 4094}, {4095, 4095}},
+        {{0, 0}, {4000, 4095}, {4001, 4095}, {2, 1}},
+        // the whole coordinate range
+        {{-32768, -32768}, {32768, -32767}, {0, 32768}},
     };
-    for (int round = 0; round < 300; ++round) {
+    // Freehand strokes that step steadily and wrap around the picture, as documents hold them;
+    // some never wrap and are straight lines.
+    for (int seed : {0, 1, 3, 17, 99, 250, 1001, 4242}) {
+        QVector<QPoint> points;
+        for (int i = 0; i < 40 + seed % 161; ++i)
+            points << QPoint((seed * 37 + i * 5) % 500, (seed * 11 + i * 3) % 400);
+        polygons.push_back(points);
+    }
+    std::uniform_int_distribution<int> large(0, 4095);
+    for (int round = 0; round < 450; ++round) {
         QVector<QPoint> points;
         const int count = 3 + round % 40;
         QPoint at(small(random), small(random));
         for (int i = 0; i < count; ++i) {
-            // Alternately scattered points and freehand-like strokes of small steps.
-            at = round % 2 ? QPoint(small(random), small(random))
-                           : at + QPoint(step(random), step(random));
+            // Scattered points, freehand-like strokes of small steps, and points anywhere on a
+            // large picture.
+            if (round % 3 == 0)
+                at = QPoint(small(random), small(random));
+            else if (round % 3 == 1)
+                at += QPoint(step(random), step(random));
+            else
+                at = QPoint(large(random), large(random));
             points << at;
         }
         polygons.push_back(points);
