@@ -108,8 +108,12 @@ const char* TXMLElement::value(const char* name) const {
         return found ? found.value() : nullptr;
     }
     TXMLNewElement* element = newElement();
-    const TXMLNewAttribute* found = element ? element->attribute(name) : nullptr;
-    return found ? found->value.c_str() : nullptr;
+    TXMLNewAttribute* found = element ? element->attribute(name) : nullptr;
+    if (!found)
+        return nullptr;
+    if (found->kind == TXMLNewAttribute::Kind::Points && found->value.empty())
+        found->value = qvxml::PointsToText(found->points);
+    return found->value.c_str();
 }
 
 void TXMLElement::write(const char* name, std::string value, bool plain) {
@@ -182,7 +186,11 @@ QList<QPoint> TXMLElement::points(const char* name) const {
 }
 
 void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
-    write(name, qvxml::PointsToText(value), true);
+    // Kept as points until printed: the list is shared, not copied.
+    if (isNew())
+        ensureNew()->setPoints(name, value);
+    else
+        write(name, qvxml::PointsToText(value), true);
 }
 
 int TXMLElement::newCount(const char* itemName) const {

@@ -216,9 +216,14 @@ std::optional<QList<QPoint>> TextToPoints(std::string_view text) {
 }
 
 std::string PointsToText(const QList<QPoint>& points) {
-    // One spare byte: every coordinate is stored as four bytes, the fourth overwritten next.
     std::string text(size_t(points.size()) * 6 + 1, '0');
-    char* out = text.data();
+    WritePointsText(points, text.data());
+    text.pop_back();
+    return text;
+}
+
+void WritePointsText(const QList<QPoint>& points, char* out) {
+    // Every coordinate is stored as four bytes, the fourth overwritten next or spare.
     for (const QPoint& point : points) {
         std::memcpy(out, coordinateTexts[size_t(std::clamp(point.x(), 0, MaxCoordinate))].data(),
                     4);
@@ -226,8 +231,6 @@ std::string PointsToText(const QList<QPoint>& points) {
                     coordinateTexts[size_t(std::clamp(point.y(), 0, MaxCoordinate))].data(), 4);
         out += 6;
     }
-    text.pop_back();
-    return text;
 }
 
 } // namespace qvxml

@@ -28,5 +28,7 @@ std::string ColorToText(quint32 argb);
 std::optional<QList<QPoint>> TextToPoints(std::string_view text);
 // Upper case. Coordinates outside 0 to 4095 are clamped so that the list stays readable.
 std::string PointsToText(const QList<QPoint>& points);
+// The same into `out`, which holds six bytes per point and one spare byte.
+void WritePointsText(const QList<QPoint>& points, char* out);
 
 } // namespace qvxml

@@ -1,5 +1,6 @@
 #include "drawtool/document/QVXMLdocument.h"
 
+#include "drawtool/document/QVXMLcodec.h"
 #include "drawtool/document/QVXMLnewElement.h"
 
 #include <QDir>
@@ -185,6 +186,13 @@ public:
         used_ += size;
     }
     void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
+    // Room for `size` bytes at the end, to be filled and then kept with grow().
+    char* room(qsizetype size) {
+        if (used_ + size > bytes_.size())
+            reserve(std::max(2 * bytes_.size(), used_ + size));
+        return bytes_.data() + used_;
+    }
+    void grow(qsizetype size) { used_ += size; }
     void append(char c) { append(&c, 1); }
     void append(const QByteArray& text) { append(text.constData(), text.size()); }
     QByteArray take() {
@@ -230,6 +238,17 @@ public:
     }
 
     void lineBreak() { writePlain(crlf_ ? "\r\n" : "\n"); }
+
+    void writePoints(const QList<QPoint>& points) {
+        if (pending_ > 0) {
+            const std::string text = PointsToText(points);
+            write(text.data(), text.size());
+            return;
+        }
+        const qsizetype size = points.size() * 6;
+        WritePointsText(points, out_.room(size + 1));
+        out_.grow(size);
+    }
 
     QByteArray take() {
         if (pending_ > 0)
@@ -436,11 +455,18 @@ void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
         writer.writePlain(" ");
         writer.writePlain(attribute.name);
         writer.writePlain("=\"");
-        if (attribute.plain) {
+        switch (attribute.kind) {
+        case TXMLNewAttribute::Kind::Plain:
             writer.writePlain(attribute.value);
-        } else {
+            break;
+        case TXMLNewAttribute::Kind::Text: {
             const std::string escaped = escapedValue(attribute.value);
             writer.write(escaped.data(), escaped.size());
+            break;
+        }
+        case TXMLNewAttribute::Kind::Points:
+            writer.writePoints(attribute.points);
+            break;
         }
         writer.writePlain("\"");
     }

@@ -12,16 +12,32 @@ TXMLNewAttribute* TXMLNewElement::attribute(const char* attributeName) {
     return nullptr;
 }
 
-void TXMLNewElement::set(const char* attributeName, std::string value, bool plain) {
-    if (TXMLNewAttribute* existing = attribute(attributeName)) {
-        existing->value = std::move(value);
-        existing->plain = plain;
-        return;
-    }
+namespace {
+
+TXMLNewAttribute& slot(TXMLNewElement& element, const char* attributeName) {
+    if (TXMLNewAttribute* existing = element.attribute(attributeName))
+        return *existing;
     // Most elements have fewer; needles grow once.
-    if (attributes.empty())
-        attributes.reserve(10);
-    attributes.push_back({attributeName, std::move(value), plain});
+    if (element.attributes.empty())
+        element.attributes.reserve(10);
+    return element.attributes.emplace_back(
+        TXMLNewAttribute{attributeName, TXMLNewAttribute::Kind::Plain, {}, {}});
+}
+
+} // namespace
+
+void TXMLNewElement::set(const char* attributeName, std::string value, bool plain) {
+    TXMLNewAttribute& target = slot(*this, attributeName);
+    target.kind = plain ? TXMLNewAttribute::Kind::Plain : TXMLNewAttribute::Kind::Text;
+    target.value = std::move(value);
+    target.points.clear();
+}
+
+void TXMLNewElement::setPoints(const char* attributeName, const QList<QPoint>& points) {
+    TXMLNewAttribute& target = slot(*this, attributeName);
+    target.kind = TXMLNewAttribute::Kind::Points;
+    target.value.clear();
+    target.points = points;
 }
 
 TXMLNewElement* TXMLNewElement::child(std::string_view childName) const {

@@ -2,6 +2,8 @@
 // Elements written anew when a document is saved (its images). They are kept apart from the
 // document tree as plain names and values and printed straight into the saved file, which spares
 // building, and then walking, tens of thousands of tree nodes for a busy document.
+#include <QList>
+#include <QPoint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +12,15 @@
 namespace qvxml {
 
 struct TXMLNewAttribute {
-    const char* name;  // a name with static lifetime, as the accessors pass them
-    std::string value; // UTF-8
-    // Printable as it stands: ASCII without the characters an attribute value must escape.
-    bool plain;
+    enum class Kind {
+        Plain,  // printable as it stands: ASCII without what an attribute value must escape
+        Text,   // escaped when printed
+        Points, // a point list, written out when printed (or first read)
+    };
+    const char* name; // a name with static lifetime, as the accessors pass them
+    Kind kind;
+    std::string value; // UTF-8; for points empty until read
+    QList<QPoint> points;
 };
 
 struct TXMLNewElement {
@@ -25,6 +32,7 @@ struct TXMLNewElement {
 
     TXMLNewAttribute* attribute(const char* attributeName);
     void set(const char* attributeName, std::string value, bool plain);
+    void setPoints(const char* attributeName, const QList<QPoint>& points);
     // The first child named `childName`, or null.
     TXMLNewElement* child(std::string_view childName) const;
     // A new child named `childName` before the child at `position` (at the end when past them).
