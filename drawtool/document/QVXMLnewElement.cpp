@@ -14,9 +14,19 @@ TXMLNewAttribute* TXMLNewElement::attribute(const char* attributeName) {
 
 namespace {
 
+std::uint64_t nameBit(const char* name) {
+    const unsigned first = static_cast<unsigned char>(name[0]);
+    const unsigned second = first ? static_cast<unsigned char>(name[1]) : 0;
+    return std::uint64_t(1) << ((first * 7 + second) & 63);
+}
+
 TXMLNewAttribute& slot(TXMLNewElement& element, const char* attributeName) {
-    if (TXMLNewAttribute* existing = element.attribute(attributeName))
-        return *existing;
+    const std::uint64_t bit = nameBit(attributeName);
+    if (element.nameBits & bit) {
+        if (TXMLNewAttribute* existing = element.attribute(attributeName))
+            return *existing;
+    }
+    element.nameBits |= bit;
     // Most elements have fewer; needles grow once.
     if (element.attributes.empty())
         element.attributes.reserve(10);

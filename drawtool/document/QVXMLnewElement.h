@@ -4,6 +4,7 @@
 // building, and then walking, tens of thousands of tree nodes for a busy document.
 #include <QList>
 #include <QPoint>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct TXMLNewAttribute {
 struct TXMLNewElement {
     std::string name;
     std::vector<TXMLNewAttribute> attributes;
+    // One bit per attribute name written, by a cheap hash of the name: a name whose bit is
+    // clear is new, so most writes append without searching.
+    std::uint64_t nameBits = 0;
     std::vector<std::unique_ptr<TXMLNewElement>> children;
     // An element kept from the document as compact XML; printed in place of the above.
     std::string copy;

@@ -210,6 +210,27 @@ void TPainGraphic::DeferPolygonRegion() {
         [outline = Points] { return qv::Region::fromPolygon(outline, qv::FillRule::Winding); });
 }
 
+void TPainGraphic::SetBoundsFromOutline(int grow) {
+    outlineGrow_ = grow;
+    if (!BoundsPending)
+        applyOutlineBounds();
+}
+
+void TPainGraphic::ResolveBounds() {
+    if (!BoundsPending)
+        return;
+    BoundsPending = false;
+    applyOutlineBounds();
+}
+
+void TPainGraphic::applyOutlineBounds() {
+    const QRect box = qv::Region::polygonBounds(Points, qv::FillRule::Winding);
+    StartX = box.x() - outlineGrow_;
+    StartY = box.y() - outlineGrow_;
+    EndX = box.x() + box.width() + outlineGrow_;
+    EndY = box.y() + box.height() + outlineGrow_;
+}
+
 void TPainGraphic::BuildRegion() {
     SetRectRegion();
 }

@@ -73,6 +73,12 @@ public:
     void Recolor(qv::Bitmap& bitmap);
 
     TRect StartEndRect() const { return {StartX, StartY, EndX, EndY}; }
+
+    // A freehand outline's box can be left for later: reading a document leaves it to the page,
+    // which resolves it before its objects are drawn or handled (TPainSheetModel).
+    bool BoundsPending = false;
+    // Sets the start and end point from a box left for later.
+    void ResolveBounds();
     int PointCount() const { return int(Points.size()); }
 
     IPainOwner* Owner;
@@ -116,12 +122,19 @@ protected:
     void SetRectRegion();
     // The outline through Points (as they are now), filled by the winding rule.
     void DeferPolygonRegion();
+    // Start and end point := the outline's box grown by `grow` on every side; while
+    // BoundsPending, when the box is resolved.
+    void SetBoundsFromOutline(int grow);
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
 
     // The object's stroke or fill from its last paint, in each painting path.
     qv::StrokeCache OutlineCache;
     qv::FigureCache ClassicFigureCache;
+
+private:
+    void applyOutlineBounds();
+    int outlineGrow_ = 0;
 };
 
 // Which virtual-key codes move objects, for NudgeByKey and ResizeByKey.

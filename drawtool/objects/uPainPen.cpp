@@ -89,12 +89,7 @@ int TPainPen::HandleAt(int x, int y) {
 
 void TPainPen::BuildRegion() {
     DeferPolygonRegion();
-    const QRect box = qv::Region::polygonBounds(Points, qv::FillRule::Winding);
-    const int w = Width / 2;
-    StartX = box.x() - w;
-    StartY = box.y() - w;
-    EndX = box.x() + box.width() + w;
-    EndY = box.y() + box.height() + w;
+    SetBoundsFromOutline(Width / 2);
 }
 
 void TPainPen::MoveBy(int dx, int dy) {

@@ -62,11 +62,7 @@ void TPainRgn::MoveBy(int dx, int dy) {
 
 void TPainRgn::BuildRegion() {
     DeferPolygonRegion();
-    const QRect box = qv::Region::polygonBounds(Points, qv::FillRule::Winding);
-    StartX = box.x();
-    StartY = box.y();
-    EndX = box.x() + box.width();
-    EndY = box.y() + box.height();
+    SetBoundsFromOutline(0);
 }
 
 void TPainRgn::Paint(QPainter* target) {

@@ -51,6 +51,7 @@ std::unique_ptr<TPainGraphic> TPainSheetModel::newForTool(int tool) {
 }
 
 void TPainSheetModel::MouseDown(Qt::MouseButton button, bool doubleClick, int x, int y) {
+    resolveBounds();
     const int tool = state_.CurrentTool();
     const DrawProps& props = state_.CurrentDrawProps();
     TPainGraphic* current = state_.CurrentGraphic();
@@ -231,6 +232,7 @@ void TPainSheetModel::drawRubberBand(qv::Canvas& canvas, int tool, const QPoint&
 }
 
 void TPainSheetModel::MouseMove(int x, int y) {
+    resolveBounds();
     const int tool = state_.CurrentTool();
     if (tool == ToolSelect)
         hover(x, y);
@@ -376,6 +378,7 @@ void TPainSheetModel::removeLast() {
 }
 
 void TPainSheetModel::MouseUp(int x, int y) {
+    resolveBounds();
     if (view_)
         view_->ConfineCursor(false);
     const int tool = state_.CurrentTool();

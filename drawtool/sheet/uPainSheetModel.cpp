@@ -16,7 +16,16 @@ TPainSheetModel::~TPainSheetModel() {
         state_.SetCurrentGraphic(nullptr);
 }
 
+void TPainSheetModel::resolveBounds() const {
+    if (!boundsPending_)
+        return;
+    boundsPending_ = false;
+    for (const auto& g : Graphics)
+        g->ResolveBounds();
+}
+
 std::vector<TPainGraphic*> TPainSheetModel::GraphicList() const {
+    resolveBounds();
     std::vector<TPainGraphic*> list;
     list.reserve(Graphics.size());
     for (const auto& g : Graphics)
@@ -89,6 +98,7 @@ TPainGraphic* TPainSheetModel::AddGraphic(std::unique_ptr<TPainGraphic> graphic)
 }
 
 void TPainSheetModel::Redraw() {
+    resolveBounds();
     PictureStale = false;
     if (Background.isNull()) {
         pictureChanged();
@@ -112,6 +122,7 @@ void TPainSheetModel::Redraw() {
 }
 
 QImage TPainSheetModel::LayerPicture(const TLayer& layer) {
+    resolveBounds();
     if (Background.isNull())
         return {};
     // Objects paint on the page's picture: lend them a fresh one, and hide the selection for
@@ -141,12 +152,14 @@ QImage TPainSheetModel::LayerPicture(const TLayer& layer) {
 }
 
 void TPainSheetModel::DeselectAll() {
+    resolveBounds();
     for (const auto& g : Graphics)
         g->Deselect();
     Redraw();
 }
 
 void TPainSheetModel::SelectAt(int x, int y, bool openDialog) {
+    resolveBounds();
     DeselectAll();
     TPainGraphic* hit = nullptr;
     for (auto it = Graphics.rbegin(); it != Graphics.rend(); ++it) {
@@ -183,6 +196,7 @@ void TPainSheetModel::SelectAt(int x, int y, bool openDialog) {
 }
 
 void TPainSheetModel::DeleteSelected() {
+    resolveBounds();
     if (qv::MessageBox::show(qv::MessageKind::Confirmation,
                              QStringLiteral("Vill du radera markerade objekt?"),
                              qv::MessageButton::Yes | qv::MessageButton::No,
@@ -203,6 +217,7 @@ void TPainSheetModel::DeleteSelected() {
 }
 
 void TPainSheetModel::RestoreDeleted() {
+    resolveBounds();
     if (qv::MessageBox::show(qv::MessageKind::Confirmation,
                              QStringLiteral("Vill du återställa raderade objekt?"),
                              qv::MessageButton::Yes | qv::MessageButton::No,
@@ -218,6 +233,7 @@ void TPainSheetModel::RestoreDeleted() {
 }
 
 void TPainSheetModel::KeyMoveSelected(int key) {
+    resolveBounds();
     for (const auto& g : Graphics) {
         if (!g->Selected || g->ReadOnly || g->Deleted)
             continue;
@@ -230,6 +246,7 @@ void TPainSheetModel::KeyMoveSelected(int key) {
 }
 
 void TPainSheetModel::moveCurrent(int to) {
+    resolveBounds();
     const int from = indexOf(state_.CurrentGraphic());
     if (from < 0 || to < 0 || to >= int(Graphics.size()) || from == to)
         return;
@@ -261,6 +278,7 @@ void TPainSheetModel::SendToBack() {
 }
 
 void TPainSheetModel::SetLayerVisible(TLayer* layer, bool visible) {
+    resolveBounds();
     if (!layer)
         return;
     layer->Visible = visible;

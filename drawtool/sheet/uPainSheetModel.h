@@ -167,6 +167,11 @@ public:
 
 private:
     TPainGraphic* addSetUp(std::unique_ptr<TPainGraphic> graphic);
+    // Makes the outline boxes a document read left for later; every operation that draws or
+    // handles the objects starts here.
+    void resolveBounds() const;
+    // Leaves a freehand outline's box of an object read from a document for later.
+    void deferOutlineBox(TPainGraphic& graphic);
     std::unique_ptr<TPainGraphic> newForTool(int tool);
     void startDrawing(int x, int y);
     void drawRubberBand(qv::Canvas& canvas, int tool, const QPoint& from, const QPoint& to) const;
@@ -182,6 +187,8 @@ private:
     IDrawToolState& state_;
     ISheetView* view_ = nullptr;
     QPainter* pagePainter_ = nullptr;
+    // Some objects still have their outline box to make.
+    mutable bool boundsPending_ = false;
     // A handle or the body was dragged since the press.
     bool moved_ = false;
 };

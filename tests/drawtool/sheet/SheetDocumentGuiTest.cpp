@@ -453,3 +453,32 @@ TEST_F(SheetDocument, ARegionReadFromTheDocumentShowsItsHint) {
     sheet.MouseMove(115, 115);
     EXPECT_EQ(sheet.HoverHint, QStringLiteral("Vas1: 3 Vas2: 6 Brännande\nVärre på natten"));
 }
+
+TEST_F(SheetDocument, FreehandOutlinesReadFromTheDocumentGetTheirBoxWhenThePageIsUsed) {
+    // A stroke of width 8 around (100, 100)-(200, 150) and a region on a triangle.
+    writeDocument(
+        QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                       "<Pens><Pen PainID=\"4\" Typ=\"2\" Color=\"$FF0000FF\" Width=\"8\" "
+                       "Dot=\"0\" Coords=\"0640640C80640C8096064096\"/></Pens>"
+                       "<Rgns><Rgn PainID=\"4\" Typ=\"7\" Color=\"$FFFF0000\" "
+                       "Pattern=\"1\" Coords=\"1F40321F40641C2064\"/></Rgns>"
+                       "</Image></Images>\n")
+            .arg(blankImage));
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& sheet = *host->pages[0];
+    ASSERT_EQ(sheet.Graphics.size(), 2u);
+    fixture.state.tool = ToolSelect;
+    // Regions are read before strokes.
+    const TPainGraphic& region = *sheet.Graphics[0];
+    const TPainGraphic& stroke = *sheet.Graphics[1];
+    sheet.SelectAt(490, 90, false);
+    EXPECT_TRUE(region.Selected);
+    EXPECT_EQ(stroke.StartEndRect(), (TRect{96, 96, 204, 154}));
+    EXPECT_EQ(region.StartEndRect(), (TRect{451, 51, 500, 100}));
+    // On the left edge of its box, the selected region takes the resize cursor.
+    sheet.MouseUp(490, 90);
+    sheet.MouseMove(451, 75);
+    EXPECT_EQ(sheet.HoverCursor, TSheetCursor::SizeWE);
+}
