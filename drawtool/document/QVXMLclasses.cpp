@@ -107,18 +107,17 @@ const char* TXMLElement::value(const char* name) const {
         const pugi::xml_attribute found = attribute(name);
         return found ? found.value() : nullptr;
     }
-    TXMLNewElement* element = newElement();
-    TXMLNewAttribute* found = element ? element->attribute(name) : nullptr;
+    const TXMLNewElement* element = newElement();
+    std::optional<std::string> found = element ? element->value(name) : std::nullopt;
     if (!found)
         return nullptr;
-    if (found->kind == TXMLNewAttribute::Kind::Points && found->value.empty())
-        found->value = qvxml::PointsToText(found->points);
-    return found->value.c_str();
+    newValue_ = std::move(*found);
+    return newValue_.c_str();
 }
 
-void TXMLElement::write(const char* name, std::string value, bool plain) {
+void TXMLElement::write(const char* name, std::string_view value) {
     if (isNew()) {
-        ensureNew()->set(name, std::move(value), plain);
+        ensureNew()->set(name, value);
         return;
     }
     pugi::xml_node element = ensure();
@@ -140,9 +139,7 @@ QString TXMLElement::text(const char* name) const {
 
 void TXMLElement::setText(const char* name, const QString& value) {
     const QByteArray text = xmlText(value);
-    std::string utf8(text.constData(), std::size_t(text.size()));
-    const bool plain = IsPlainAttributeValue(utf8);
-    write(name, std::move(utf8), plain);
+    write(name, std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 int TXMLElement::integer(const char* name) const {
@@ -158,7 +155,7 @@ int TXMLElement::integer(const char* name) const {
 void TXMLElement::setInteger(const char* name, int value) {
     char digits[16];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    write(name, std::string(digits, std::size_t(end - digits)), true);
+    write(name, std::string_view(digits, std::size_t(end - digits)));
 }
 
 quint32 TXMLElement::color(const char* name) const {
@@ -172,7 +169,7 @@ quint32 TXMLElement::color(const char* name) const {
 }
 
 void TXMLElement::setColor(const char* name, quint32 argb) {
-    write(name, qvxml::ColorToText(argb), true);
+    write(name, qvxml::ColorToText(argb));
 }
 
 QList<QPoint> TXMLElement::points(const char* name) const {
@@ -190,7 +187,7 @@ void TXMLElement::setPoints(const char* name, const QList<QPoint>& value) {
     if (isNew())
         ensureNew()->setPoints(name, value);
     else
-        write(name, qvxml::PointsToText(value), true);
+        write(name, qvxml::PointsToText(value));
 }
 
 int TXMLElement::newCount(const char* itemName) const {

@@ -75,7 +75,7 @@ private:
     pugi::xml_attribute attribute(const char* name) const;
     // The value of an attribute, null when it is missing.
     const char* value(const char* name) const;
-    void write(const char* name, std::string value, bool plain);
+    void write(const char* name, std::string_view value);
     void noteFault(const char* name) const;
 
     pugi::xml_node parent_;
@@ -88,6 +88,8 @@ private:
     // The attribute used last: attributes are mostly read and written in document order.
     mutable pugi::xml_attribute cursor_;
     mutable QStringList faults_;
+    // The last value read from an element written anew.
+    mutable std::string newValue_;
 };
 
 // A collection element holding items of one element name (T::ElementName).

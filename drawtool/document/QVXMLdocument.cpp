@@ -393,35 +393,6 @@ void layOut(pugi::xml_node element, int depth, const std::string& unit) {
             .set_value(inner.substr(0, inner.size() - unit.size()).c_str());
 }
 
-// A value as the tree prints it: the markup characters and control characters escaped.
-std::string escapedValue(std::string_view value) {
-    std::string escaped;
-    escaped.reserve(value.size() + 16);
-    for (const char c : value) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            if (uchar(c) < 0x20) {
-                escaped += "&#";
-                escaped += char('0' + uchar(c) / 10);
-                escaped += char('0' + uchar(c) % 10);
-                escaped += ';';
-            } else {
-                escaped += c;
-            }
-        }
-    }
-    return escaped;
-}
-
 void indent(Latin1Writer& writer, int depth, const std::string& unit) {
     if (unit.empty())
         return;
@@ -451,24 +422,19 @@ void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
     }
     writer.writePlain("<");
     writer.writePlain(element.name);
-    for (const TXMLNewAttribute& attribute : element.attributes) {
-        writer.writePlain(" ");
-        writer.writePlain(attribute.name);
-        writer.writePlain("=\"");
-        switch (attribute.kind) {
-        case TXMLNewAttribute::Kind::Plain:
-            writer.writePlain(attribute.value);
-            break;
-        case TXMLNewAttribute::Kind::Text: {
-            const std::string escaped = escapedValue(attribute.value);
-            writer.write(escaped.data(), escaped.size());
-            break;
-        }
-        case TXMLNewAttribute::Kind::Points:
-            writer.writePoints(attribute.points);
-            break;
-        }
-        writer.writePlain("\"");
+    const std::string_view attributes = element.attributes;
+    const auto writeAttributes = [&](std::string_view text) {
+        if (element.wide)
+            writer.write(text.data(), text.size());
+        else
+            writer.writePlain(text);
+    };
+    if (element.pointsAt == std::string::npos) {
+        writeAttributes(attributes);
+    } else {
+        writeAttributes(attributes.substr(0, element.pointsAt));
+        writer.writePoints(element.points);
+        writeAttributes(attributes.substr(element.pointsAt));
     }
     if (element.children.empty()) {
         writer.writePlain("/>");

@@ -1,16 +1,11 @@
 #include "drawtool/document/QVXMLnewElement.h"
 
+#include "drawtool/document/QVXMLcodec.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace qvxml {
-
-TXMLNewAttribute* TXMLNewElement::attribute(const char* attributeName) {
-    for (TXMLNewAttribute& a : attributes)
-        if (a.name[0] == attributeName[0] && std::strcmp(a.name, attributeName) == 0)
-            return &a;
-    return nullptr;
-}
 
 namespace {
 
@@ -20,34 +15,139 @@ std::uint64_t nameBit(const char* name) {
     return std::uint64_t(1) << ((first * 7 + second) & 63);
 }
 
-TXMLNewAttribute& slot(TXMLNewElement& element, const char* attributeName) {
-    const std::uint64_t bit = nameBit(attributeName);
-    if (element.nameBits & bit) {
-        if (TXMLNewAttribute* existing = element.attribute(attributeName))
-            return *existing;
+bool needsEscape(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '"';
+}
+
+// Escapes a value the way the document tree prints attribute values: the markup characters as
+// entities, control characters as two-digit character references.
+void appendEscaped(std::string& out, std::string_view value) {
+    for (const char c : value) {
+        if (!needsEscape(c)) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += "&#";
+            out += char('0' + static_cast<unsigned char>(c) / 10);
+            out += char('0' + static_cast<unsigned char>(c) % 10);
+            out += ';';
+        }
     }
-    element.nameBits |= bit;
-    // Most elements have fewer; needles grow once.
-    if (element.attributes.empty())
-        element.attributes.reserve(10);
-    return element.attributes.emplace_back(
-        TXMLNewAttribute{attributeName, TXMLNewAttribute::Kind::Plain, {}, {}});
+}
+
+std::string unescaped(std::string_view text) {
+    std::string value;
+    value.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            value += text[i];
+            continue;
+        }
+        const std::size_t end = text.find(';', i);
+        const std::string_view entity = text.substr(i + 1, end - i - 1);
+        if (entity == "amp")
+            value += '&';
+        else if (entity == "lt")
+            value += '<';
+        else if (entity == "quot")
+            value += '"';
+        else // "#NN", the control characters appendEscaped writes
+            value += char(std::stoi(std::string(entity.substr(1))));
+        i = end;
+    }
+    return value;
 }
 
 } // namespace
 
-void TXMLNewElement::set(const char* attributeName, std::string value, bool plain) {
-    TXMLNewAttribute& target = slot(*this, attributeName);
-    target.kind = plain ? TXMLNewAttribute::Kind::Plain : TXMLNewAttribute::Kind::Text;
-    target.value = std::move(value);
-    target.points.clear();
+std::optional<std::pair<std::size_t, std::size_t>>
+TXMLNewElement::find(const char* attributeName) const {
+    if (!(nameBits & nameBit(attributeName)))
+        return std::nullopt;
+    // Values are escaped, so ` name="` only occurs where an attribute starts.
+    const std::string key = std::string(" ") + attributeName + "=\"";
+    const std::size_t at = attributes.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t from = at + key.size();
+    return std::pair(from, attributes.find('"', from));
 }
 
-void TXMLNewElement::setPoints(const char* attributeName, const QList<QPoint>& points) {
-    TXMLNewAttribute& target = slot(*this, attributeName);
-    target.kind = TXMLNewAttribute::Kind::Points;
-    target.value.clear();
-    target.points = points;
+void TXMLNewElement::replace(std::size_t from, std::size_t to, std::string_view text) {
+    attributes.replace(from, to - from, text);
+    if (pointsAt != std::string::npos && pointsAt > from)
+        pointsAt = pointsAt + text.size() - (to - from);
+}
+
+void TXMLNewElement::set(const char* attributeName, std::string_view value) {
+    wide = wide || std::any_of(value.begin(), value.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (pointsName && std::strcmp(pointsName, attributeName) == 0) {
+        // Written as text now: the attribute keeps its place.
+        pointsName = nullptr;
+        points.clear();
+        std::string escaped;
+        appendEscaped(escaped, value);
+        attributes.insert(pointsAt, escaped);
+        pointsAt = std::string::npos;
+        return;
+    }
+    if (const auto existing = find(attributeName)) {
+        std::string escaped;
+        appendEscaped(escaped, value);
+        replace(existing->first, existing->second, escaped);
+        return;
+    }
+    nameBits |= nameBit(attributeName);
+    attributes += ' ';
+    attributes += attributeName;
+    attributes += "=\"";
+    if (std::none_of(value.begin(), value.end(), needsEscape))
+        attributes += value;
+    else
+        appendEscaped(attributes, value);
+    attributes += '"';
+}
+
+void TXMLNewElement::setPoints(const char* attributeName, const QList<QPoint>& list) {
+    if (pointsName && std::strcmp(pointsName, attributeName) == 0) {
+        points = list;
+        return;
+    }
+    // A second point list is written as text; so is one whose attribute is already there.
+    if (pointsName || find(attributeName)) {
+        set(attributeName, PointsToText(list));
+        return;
+    }
+    nameBits |= nameBit(attributeName);
+    attributes += ' ';
+    attributes += attributeName;
+    attributes += "=\"";
+    pointsAt = attributes.size();
+    pointsName = attributeName;
+    points = list;
+    attributes += '"';
+}
+
+std::optional<std::string> TXMLNewElement::value(const char* attributeName) const {
+    if (pointsName && std::strcmp(pointsName, attributeName) == 0)
+        return PointsToText(points);
+    const auto range = find(attributeName);
+    if (!range)
+        return std::nullopt;
+    return unescaped(
+        std::string_view(attributes).substr(range->first, range->second - range->first));
 }
 
 TXMLNewElement* TXMLNewElement::child(std::string_view childName) const {
@@ -64,12 +164,6 @@ TXMLNewElement* TXMLNewElement::insert(std::string_view childName, std::size_t p
     children.insert(children.begin() + std::ptrdiff_t(std::min(position, children.size())),
                     std::move(element));
     return added;
-}
-
-bool IsPlainAttributeValue(std::string_view value) {
-    return std::all_of(value.begin(), value.end(), [](char c) {
-        return c >= ' ' && c < 0x7F && c != '&' && c != '<' && c != '"';
-    });
 }
 
 } // namespace qvxml

@@ -46,7 +46,17 @@ void writeImages(TXMLImagesType images, const Kept& kept) {
     layer.SetComment(QStringLiteral("Rad ett\r\nrad två\tflik \x01 € 𝄞 \xFF"));
     TXMLPenType pen = image.Pens().Add();
     pen.SetColor(0x66FF0000);
+    pen.SetWidth(8);
     pen.SetCoords({{0, 0}, {4095, 4095}, {-3, 5000}});
+    // Written again: in place, before and at the point list.
+    pen.SetWidth(120);
+    pen.SetPainID(-70000);
+    pen.SetCoords({{1, 2}, {3, 4}});
+    TXMLRgnType rgn = image.Rgns().Add();
+    rgn.SetCoords({{5, 6}});
+    rgn.SetComment(QStringLiteral("först"));
+    rgn.SetCoords({{7, 8}, {9, 10}});
+    rgn.SetComment(QStringLiteral("sedan & mer"));
     image.Txts().Add().SetText(QStringLiteral("Stel & öm <\"nacke\"> 'vä'"));
     image.Pens().Insert(0).SetWidth(8);
     image.AddCopy(*kept.pen);
@@ -117,14 +127,22 @@ TEST(QVXMLnewImages, ReadBackWhatWasWrittenBeforeSaving) {
     TXMLPenType pen = images.Add().Pens().Add();
     pen.SetWidth(3);
     pen.SetCoords({{1, 2}});
-    pen.SetWidth(4);
+    pen.SetWidth(12);
+    TXMLTxtType txt = images[0].Txts().Add();
+    const QString text = QStringLiteral("a&b <c> \"d\" \t\r\n å €");
+    txt.SetText(text);
+    EXPECT_EQ(txt.Text(), text);
     EXPECT_EQ(images.Count(), 1);
     EXPECT_EQ(images[0].Pens().Count(), 1);
-    EXPECT_EQ(images[0].Pens()[0].Width(), 4);
+    EXPECT_EQ(images[0].Pens()[0].Width(), 12);
     EXPECT_EQ(images[0].Pens()[0].Coords(), (QList<QPoint>{{1, 2}}));
-    EXPECT_FALSE(images[0].Txts().Exists());
+    EXPECT_TRUE(images[0].Txts().Exists());
+    EXPECT_FALSE(images[0].Symbols().Exists());
     EXPECT_THROW(images.Item(1), std::out_of_range);
     // The tree keeps the images as they were read until the document is saved.
     EXPECT_EQ(document.QVDraw().Images()[0].Alias(), QStringLiteral("gammal"));
-    EXPECT_TRUE(document.SaveToBytes().contains("<Pen Width=\"4\" Coords=\"001002\"/>"));
+    const QByteArray saved = document.SaveToBytes();
+    EXPECT_TRUE(saved.contains("<Pen Width=\"12\" Coords=\"001002\"/>"));
+    EXPECT_TRUE(
+        saved.contains("Text=\"a&amp;b &lt;c> &quot;d&quot; &#09;&#13;&#10; \xE5 &#8364;\""));
 }
