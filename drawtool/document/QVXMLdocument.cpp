@@ -542,6 +542,29 @@ qv::Status readDocumentFile(const QString& fileName, QByteArray& bytes) {
     return qv::Status::ok();
 }
 
+// Whether a regular file holds exactly `bytes`: read piece by piece and compared as it comes, so
+// that an unchanged document needs no second copy of itself.
+bool fileHolds(const QString& fileName, const QByteArray& bytes) {
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() != bytes.size())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qsizetype piece = qsizetype(1) << 18;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qint64 read = file.read(buffer.data(), std::min(piece, bytes.size() - at));
+        if (read <= 0 || std::memcmp(buffer.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    // Nothing more: the file may have grown since its size was taken.
+    char more;
+    return file.read(&more, 1) == 0;
+}
+
 } // namespace
 
 struct TXMLQVDrawDocument::Data {
@@ -572,6 +595,8 @@ qv::Status TXMLQVDrawDocument::LoadFromFile(const QString& fileName) {
 }
 
 qv::Status TXMLQVDrawDocument::ReloadIfChanged() {
+    if (IsLoaded() && !d_->onDisk.isEmpty() && fileHolds(fileName_, d_->onDisk))
+        return qv::Status::ok();
     QByteArray bytes;
     if (qv::Status read = readDocumentFile(fileName_, bytes); !read) {
         d_->document.reset();
@@ -579,8 +604,6 @@ qv::Status TXMLQVDrawDocument::ReloadIfChanged() {
         d_->onDisk.clear();
         return read;
     }
-    if (IsLoaded() && !d_->onDisk.isEmpty() && bytes == d_->onDisk)
-        return qv::Status::ok();
     return LoadFromBytes(bytes, fileName_);
 }
 

@@ -9,10 +9,13 @@ namespace qvxml {
 
 namespace {
 
+// First and last letter and length: no two attribute names of one element of the document share
+// a bit, so writing an element never searches.
 std::uint64_t nameBit(const char* name) {
+    const std::size_t length = std::strlen(name);
     const unsigned first = static_cast<unsigned char>(name[0]);
-    const unsigned second = first ? static_cast<unsigned char>(name[1]) : 0;
-    return std::uint64_t(1) << ((first * 7 + second) & 63);
+    const unsigned last = length ? static_cast<unsigned char>(name[length - 1]) : 0;
+    return std::uint64_t(1) << ((first + last * 9 + length * 13) & 63);
 }
 
 bool needsEscape(char c) {
@@ -76,12 +79,15 @@ TXMLNewElement::find(const char* attributeName) const {
     if (!(nameBits & nameBit(attributeName)))
         return std::nullopt;
     // Values are escaped, so ` name="` only occurs where an attribute starts.
-    const std::string key = std::string(" ") + attributeName + "=\"";
-    const std::size_t at = attributes.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    const std::size_t from = at + key.size();
-    return std::pair(from, attributes.find('"', from));
+    const std::string_view name(attributeName);
+    for (std::size_t at = attributes.find(name); at != std::string::npos;
+         at = attributes.find(name, at + 1)) {
+        const std::size_t from = at + name.size() + 2;
+        if (at > 0 && attributes[at - 1] == ' ' &&
+            attributes.compare(at + name.size(), 2, "=\"") == 0)
+            return std::pair(from, attributes.find('"', from));
+    }
+    return std::nullopt;
 }
 
 void TXMLNewElement::replace(std::size_t from, std::size_t to, std::string_view text) {
