@@ -199,7 +199,10 @@ int TXMLElement::newCount(const char* itemName) const {
 }
 
 TXMLNewElement* TXMLElement::newItem(const char* itemName, int index) const {
-    const TXMLNewElement* element = newElement();
+    return NewItemOf(newElement(), itemName, index);
+}
+
+TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, int index) {
     if (!element)
         return nullptr;
     for (const auto& c : element->children)

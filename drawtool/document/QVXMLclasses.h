@@ -24,6 +24,12 @@ namespace qvxml {
 class TXMLElementCopy;
 struct TXMLNewElement;
 
+// The item `index` (from 0) named `itemName` among the children of an element written anew, or
+// null.
+TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, int index);
+// Removes every child of an element written anew.
+void clearNew(TXMLNewElement* element);
+
 class TXMLElement {
 public:
     // False for a child element that is not in the document (yet).
@@ -116,28 +122,37 @@ public:
 
     class iterator {
     public:
-        iterator(const TXMLCollection* collection, int index, pugi::xml_node node)
-            : collection_(collection), index_(index), node_(node) {}
-        T operator*() const { return collection_->isNew() ? collection_->Item(index_) : T(node_); }
+        explicit iterator(pugi::xml_node node) : node_(node) {}
+        iterator(TXMLNewElement* element, int index) : element_(element), index_(index) {}
+        T operator*() const {
+            return element_ ? T(NewItemOf(element_, T::ElementName, index_)) : T(node_);
+        }
         iterator& operator++() {
-            ++index_;
-            if (node_)
+            if (element_)
+                ++index_;
+            else
                 node_ = node_.next_sibling(T::ElementName);
             return *this;
         }
         bool operator==(const iterator& other) const {
-            return collection_->isNew() ? index_ == other.index_ : node_ == other.node_;
+            return node_ == other.node_ && element_ == other.element_ && index_ == other.index_;
         }
 
     private:
-        const TXMLCollection* collection_;
-        int index_;
         pugi::xml_node node_;
+        TXMLNewElement* element_ = nullptr;
+        int index_ = 0;
     };
     iterator begin() const {
-        return iterator(this, 0, isNew() ? pugi::xml_node() : node().child(T::ElementName));
+        if (isNew())
+            return iterator(newElement(), 0);
+        return iterator(node().child(T::ElementName));
     }
-    iterator end() const { return iterator(this, isNew() ? Count() : 0, pugi::xml_node()); }
+    iterator end() const {
+        if (isNew())
+            return iterator(newElement(), Count());
+        return iterator(pugi::xml_node());
+    }
 };
 
 class TXMLJournalDataType : public TXMLElement {
@@ -442,8 +457,6 @@ pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& c
 // Appends a child element. In a parent laid out one child to a line, the new child goes on a
 // line of its own, indented like its siblings, before the blank that ends the parent.
 pugi::xml_node AppendLaidOut(pugi::xml_node parent, const char* name);
-// Removes every child of an element written anew.
-void clearNew(TXMLNewElement* element);
 
 template <class T> int TXMLCollection<T>::Count() const {
     if (isNew())

@@ -136,6 +136,13 @@ TEST(QVXMLnewImages, ReadBackWhatWasWrittenBeforeSaving) {
     EXPECT_EQ(images[0].Pens().Count(), 1);
     EXPECT_EQ(images[0].Pens()[0].Width(), 12);
     EXPECT_EQ(images[0].Pens()[0].Coords(), (QList<QPoint>{{1, 2}}));
+    images[0].Pens().Insert(0).SetWidth(5);
+    QList<int> widths;
+    for (const TXMLPenType item : images[0].Pens())
+        widths.append(item.Width());
+    EXPECT_EQ(widths, (QList<int>{5, 12}));
+    for (const TXMLSymbolType item : images[0].Symbols())
+        ADD_FAILURE() << "no symbols were written, yet one is listed: " << item.X();
     EXPECT_TRUE(images[0].Txts().Exists());
     EXPECT_FALSE(images[0].Symbols().Exists());
     EXPECT_THROW(images.Item(1), std::out_of_range);
