@@ -213,25 +213,37 @@ TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, i
 
 TXMLNewElement* TXMLElement::newInsert(const char* itemName, int index) {
     TXMLNewElement* element = ensureNew();
-    std::size_t position = element->children.size();
-    if (index >= 0) {
-        const TXMLNewElement* before = newItem(itemName, index);
-        position = std::size_t(std::find_if(element->children.begin(), element->children.end(),
-                                            [&](const auto& c) { return c.get() == before; }) -
-                               element->children.begin());
-    }
+    std::size_t position = 0;
+    // Before the item `index`, or after all children when it is -1 (or past the items).
+    for (; position < element->children.size(); ++position)
+        if (element->children[position]->name == itemName && index-- == 0)
+            break;
     return element->insert(itemName, position);
 }
 
-void TXMLElement::newAddCopy(const TXMLElementCopy& copy) {
-    if (copy.Xml().empty())
+void TXMLElement::appendCopy(const TXMLElementCopy& copy, const char* childName) {
+    if (isNew()) {
+        if (copy.Xml().empty())
+            return;
+        TXMLNewElement* parent = ensureNew();
+        if (childName) {
+            TXMLNewElement* child = parent->child(childName);
+            parent = child ? child : parent->insert(childName, parent->children.size());
+        }
+        parent->insert(copy.ElementName(), parent->children.size())->copy = copy.Xml();
         return;
-    TXMLNewElement* added = newInsert(copy.ElementName().c_str(), -1);
-    added->copy = copy.Xml();
+    }
+    pugi::xml_node parent = ensure();
+    if (childName) {
+        const pugi::xml_node child = parent.child(childName);
+        parent = child ? child : parent.append_child(childName);
+    }
+    AppendElementCopy(parent, copy);
 }
 
-void clearNew(TXMLNewElement* element) {
-    element->children.clear();
+void TXMLElement::newClear() {
+    if (TXMLNewElement* element = newElement())
+        element->children.clear();
 }
 
 void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
@@ -241,34 +253,9 @@ void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
     } collections[] = {{"Layer", "Layers"}, {"Pen", "Pens"},       {"Rgn", "Rgns"},
                        {"Txt", "Txts"},     {"Symbol", "Symbols"}, {"Needle", "Needles"},
                        {"Tns", "Tens"},     {"Ultra", "Ultras"}};
-    if (isNew()) {
-        const auto entry =
-            std::find_if(std::begin(collections), std::end(collections),
-                         [&](const auto& e) { return copy.ElementName() == e.item; });
-        if (entry == std::end(collections)) {
-            newAddCopy(copy);
-            return;
-        }
-        if (copy.Xml().empty())
-            return;
-        TXMLNewElement* image = ensureNew();
-        TXMLNewElement* collection = image->child(entry->collection);
-        if (!collection)
-            collection = image->insert(entry->collection, image->children.size());
-        collection->insert(copy.ElementName(), collection->children.size())->copy = copy.Xml();
-        return;
-    }
-    pugi::xml_node image = ensure();
-    for (const auto& entry : collections) {
-        if (copy.ElementName() == entry.item) {
-            pugi::xml_node collection = image.child(entry.collection);
-            if (!collection)
-                collection = image.append_child(entry.collection);
-            AppendElementCopy(collection, copy);
-            return;
-        }
-    }
-    AppendElementCopy(image, copy);
+    const auto entry = std::find_if(std::begin(collections), std::end(collections),
+                                    [&](const auto& e) { return copy.ElementName() == e.item; });
+    appendCopy(copy, entry == std::end(collections) ? nullptr : entry->collection);
 }
 
 TXMLElementCopy::TXMLElementCopy(const TXMLElement& element) {

@@ -27,8 +27,6 @@ struct TXMLNewElement;
 // The item `index` (from 0) named `itemName` among the children of an element written anew, or
 // null.
 TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, int index);
-// Removes every child of an element written anew.
-void clearNew(TXMLNewElement* element);
 
 class TXMLElement {
 public:
@@ -75,7 +73,9 @@ protected:
     TXMLNewElement* newItem(const char* itemName, int index) const;
     // Inserts before the item at `index`, or appends for -1.
     TXMLNewElement* newInsert(const char* itemName, int index);
-    void newAddCopy(const TXMLElementCopy& copy);
+    void newClear();
+    // Appends a copy under this element, or under its child `childName` (made when missing).
+    void appendCopy(const TXMLElementCopy& copy, const char* childName = nullptr);
 
 private:
     pugi::xml_attribute attribute(const char* name) const;
@@ -505,7 +505,7 @@ template <class T> T TXMLCollection<T>::AddCopy(const TXMLElementCopy& copy) {
     if (copy.ElementName() != T::ElementName)
         throw std::invalid_argument("Element copy does not belong to this collection");
     if (isNew()) {
-        newAddCopy(copy);
+        appendCopy(copy);
         return T(newItem(T::ElementName, Count() - 1));
     }
     return T(AppendElementCopy(ensure(), copy));
@@ -513,8 +513,7 @@ template <class T> T TXMLCollection<T>::AddCopy(const TXMLElementCopy& copy) {
 
 template <class T> void TXMLCollection<T>::Clear() {
     if (isNew()) {
-        if (TXMLNewElement* element = newElement())
-            clearNew(element);
+        newClear();
         return;
     }
     pugi::xml_node collection = node();

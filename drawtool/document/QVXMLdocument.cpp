@@ -179,13 +179,6 @@ public:
         if (size > bytes_.size())
             bytes_.resize(size);
     }
-    void append(const char* data, qsizetype size) {
-        if (used_ + size > bytes_.size())
-            reserve(std::max(2 * bytes_.size(), used_ + size));
-        std::memcpy(bytes_.data() + used_, data, std::size_t(size));
-        used_ += size;
-    }
-    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
     // Room for `size` bytes at the end, to be filled and then kept with grow().
     char* room(qsizetype size) {
         if (used_ + size > bytes_.size())
@@ -193,6 +186,11 @@ public:
         return bytes_.data() + used_;
     }
     void grow(qsizetype size) { used_ += size; }
+    void append(const char* data, qsizetype size) {
+        std::memcpy(room(size), data, std::size_t(size));
+        grow(size);
+    }
+    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
     void append(char c) { append(&c, 1); }
     void append(const QByteArray& text) { append(text.constData(), text.size()); }
     QByteArray take() {
