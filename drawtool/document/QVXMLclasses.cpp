@@ -213,11 +213,11 @@ TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, i
 
 TXMLNewElement* TXMLElement::newInsert(const char* itemName, int index) {
     TXMLNewElement* element = ensureNew();
-    std::size_t position = 0;
-    // Before the item `index`, or after all children when it is -1 (or past the items).
-    for (; position < element->children.size(); ++position)
-        if (element->children[position]->name == itemName && index-- == 0)
-            break;
+    std::size_t position = element->children.size();
+    // Before the item `index`; appending (-1) needs no search.
+    for (std::size_t i = 0; index >= 0 && i < element->children.size(); ++i)
+        if (element->children[i]->name == itemName && index-- == 0)
+            position = i;
     return element->insert(itemName, position);
 }
 
