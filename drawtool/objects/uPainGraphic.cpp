@@ -212,14 +212,16 @@ void TPainGraphic::DeferPolygonRegion() {
 
 void TPainGraphic::SetBoundsFromOutline(int grow) {
     outlineGrow_ = grow;
-    if (!BoundsPending)
+    boundsPending_ = deferOutlineBox_;
+    if (!boundsPending_)
         applyOutlineBounds();
 }
 
 void TPainGraphic::ResolveBounds() {
-    if (!BoundsPending)
+    deferOutlineBox_ = false;
+    if (!boundsPending_)
         return;
-    BoundsPending = false;
+    boundsPending_ = false;
     applyOutlineBounds();
 }
 

@@ -74,9 +74,10 @@ public:
 
     TRect StartEndRect() const { return {StartX, StartY, EndX, EndY}; }
 
-    // A freehand outline's box can be left for later: reading a document leaves it to the page,
-    // which resolves it before its objects are drawn or handled (TPainSheetModel).
-    bool BoundsPending = false;
+    // Reading a document leaves the box of a freehand outline for later: its page resolves it
+    // before its objects are drawn or handled (TPainSheetModel). Other kinds ignore this.
+    void DeferOutlineBox() { deferOutlineBox_ = true; }
+    bool BoundsPending() const { return boundsPending_; }
     // Sets the start and end point from a box left for later.
     void ResolveBounds();
     int PointCount() const { return int(Points.size()); }
@@ -122,8 +123,8 @@ protected:
     void SetRectRegion();
     // The outline through Points (as they are now), filled by the winding rule.
     void DeferPolygonRegion();
-    // Start and end point := the outline's box grown by `grow` on every side; while
-    // BoundsPending, when the box is resolved.
+    // Start and end point := the outline's box grown by `grow` on every side; after
+    // DeferOutlineBox, when the box is resolved.
     void SetBoundsFromOutline(int grow);
     // The hint's comment line, when there is a comment.
     QString WithComment(const QString& hint) const;
@@ -135,6 +136,8 @@ protected:
 private:
     void applyOutlineBounds();
     int outlineGrow_ = 0;
+    bool deferOutlineBox_ = false;
+    bool boundsPending_ = false;
 };
 
 // Which virtual-key codes move objects, for NudgeByKey and ResizeByKey.

@@ -120,14 +120,6 @@ TLayer* TPainSheetModel::AddLayer(int painID, const QString& date, const QString
     return layer;
 }
 
-void TPainSheetModel::deferOutlineBox(TPainGraphic& graphic) {
-    // Only freehand outlines take long to measure; a document brings thousands of them.
-    if (graphic.Typ != ToolPen && graphic.Typ != ToolRgn)
-        return;
-    graphic.BoundsPending = true;
-    boundsPending_ = true;
-}
-
 TPainGraphic* TPainSheetModel::addSetUp(std::unique_ptr<TPainGraphic> graphic) {
     if (!graphic)
         return nullptr;
@@ -136,6 +128,7 @@ TPainGraphic* TPainSheetModel::addSetUp(std::unique_ptr<TPainGraphic> graphic) {
     } catch (const std::exception&) {
         return nullptr;
     }
+    boundsPending_ = boundsPending_ || graphic->BoundsPending();
     TPainGraphic* added = AddGraphic(std::move(graphic));
     state_.SetCurrentGraphic(added);
     return added;
@@ -155,7 +148,7 @@ TPainGraphic* TPainSheetModel::AddPen(int painID, int typ, int dot, int width, T
     pen->SetStartPoint(coords[0].x(), coords[0].y());
     const QPoint end = coords.size() > 1 ? coords[1] : coords[0];
     pen->SetEndPoint(end.x(), end.y());
-    deferOutlineBox(*pen);
+    pen->DeferOutlineBox();
     return addSetUp(std::move(pen));
 }
 
@@ -181,7 +174,7 @@ TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& commen
         region->SetStartPoint(points[0].x(), points[0].y());
         region->SetEndPoint(end.x(), end.y());
     }
-    deferOutlineBox(*region);
+    region->DeferOutlineBox();
     return addSetUp(std::move(region));
 }
 

@@ -170,8 +170,6 @@ private:
     // Makes the outline boxes a document read left for later; every operation that draws or
     // handles the objects starts here.
     void resolveBounds() const;
-    // Leaves a freehand outline's box of an object read from a document for later.
-    void deferOutlineBox(TPainGraphic& graphic);
     std::unique_ptr<TPainGraphic> newForTool(int tool);
     void startDrawing(int x, int y);
     void drawRubberBand(qv::Canvas& canvas, int tool, const QPoint& from, const QPoint& to) const;
