@@ -96,6 +96,10 @@ protected:
         return host;
     }
 
+    // One blank page with the unsigned registration 4 holding `collections` (e.g.
+    // "<Pens>…</Pens>"), opened as the tool does.
+    std::unique_ptr<TPlainSheetHost> openPage(TSheetDocument& reader, const QString& collections);
+
     TAkuTable table;
     // The document open() read; saves go through it, as in the tool.
     TXMLQVDrawDocument xml;
@@ -106,6 +110,16 @@ protected:
 
 const QString blankImage =
     QStringLiteral("<Image Typ=\"1\" DllName=\"qdrawstd.dll\" DllIndex=\"1\" Alias=\"Tom sida\">");
+
+std::unique_ptr<TPlainSheetHost> SheetDocument::openPage(TSheetDocument& reader,
+                                                         const QString& collections) {
+    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
+                                 "%2</Image></Images>\n")
+                      .arg(blankImage, collections));
+    auto host = open(reader);
+    EXPECT_EQ(host->pages.size(), 1u);
+    return host;
+}
 
 } // namespace
 
@@ -337,13 +351,10 @@ TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) 
 }
 
 TEST_F(SheetDocument, APageReadFromTheDocumentIsDrawnWhenShown) {
-    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
-                                 "<Pens><Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
-                                 "Width=\"8\" Dot=\"0\" Coords=\"01401E1C201E\"/></Pens>"
-                                 "</Image></Images>\n")
-                      .arg(blankImage));
     TSheetDocument document;
-    auto host = open(document);
+    auto host = openPage(document, QStringLiteral("<Pens><Pen PainID=\"4\" Typ=\"5\" "
+                                                  "Color=\"$FFFF0000\" Width=\"8\" Dot=\"0\" "
+                                                  "Coords=\"01401E1C201E\"/></Pens>"));
     ASSERT_EQ(host->pages.size(), 1u);
     TPainSheet page(std::move(host->pages[0]));
     EXPECT_TRUE(qvtest::pixelIs(page.Model().Picture, 200, 30, QColor(255, 255, 255)));
@@ -354,13 +365,10 @@ TEST_F(SheetDocument, APageReadFromTheDocumentIsDrawnWhenShown) {
 }
 
 TEST_F(SheetDocument, DrawingOnAPageNotYetShownKeepsItsObjectsInView) {
-    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
-                                 "<Pens><Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
-                                 "Width=\"8\" Dot=\"0\" Coords=\"01401E1C201E\"/></Pens>"
-                                 "</Image></Images>\n")
-                      .arg(blankImage));
     TSheetDocument document;
-    auto host = open(document);
+    auto host = openPage(document, QStringLiteral("<Pens><Pen PainID=\"4\" Typ=\"5\" "
+                                                  "Color=\"$FFFF0000\" Width=\"8\" Dot=\"0\" "
+                                                  "Coords=\"01401E1C201E\"/></Pens>"));
     ASSERT_EQ(host->pages.size(), 1u);
     TPainSheetModel& sheet = *host->pages[0];
     ASSERT_TRUE(sheet.PictureStale);
@@ -436,14 +444,13 @@ TEST_F(SheetDocument, NoImagesMeansANewDocument) {
 }
 
 TEST_F(SheetDocument, ARegionReadFromTheDocumentShowsItsHint) {
-    writeDocument(QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
-                                 "<Rgns><Rgn PainID=\"4\" Typ=\"7\" Color=\"$FFFF0000\" "
-                                 "PainName=\"Brännande\" Pattern=\"1\" "
-                                 "Coords=\"050050096050096096050096\" Vas1=\"3\" Vas2=\"6\" "
-                                 "Comment=\"Värre på natten\"/></Rgns></Image></Images>\n")
-                      .arg(blankImage));
     TSheetDocument document;
-    auto host = open(document);
+    auto host =
+        openPage(document, QStringLiteral("<Rgns><Rgn PainID=\"4\" Typ=\"7\" "
+                                          "Color=\"$FFFF0000\" PainName=\"Brännande\" "
+                                          "Pattern=\"1\" Coords=\"050050096050096096050096\" "
+                                          "Vas1=\"3\" Vas2=\"6\" "
+                                          "Comment=\"Värre på natten\"/></Rgns>"));
     ASSERT_EQ(host->pages.size(), 1u);
     TPainSheetModel& sheet = *host->pages[0];
     fixture.state.tool = ToolSelect;
@@ -456,16 +463,13 @@ TEST_F(SheetDocument, ARegionReadFromTheDocumentShowsItsHint) {
 
 TEST_F(SheetDocument, FreehandOutlinesReadFromTheDocumentGetTheirBoxWhenThePageIsUsed) {
     // A stroke of width 8 around (100, 100)-(200, 150) and a region on a triangle.
-    writeDocument(
-        QStringLiteral("  <Images>%1<Layers><Layer PainID=\"4\" Sign=\"0\"/></Layers>"
-                       "<Pens><Pen PainID=\"4\" Typ=\"2\" Color=\"$FF0000FF\" Width=\"8\" "
-                       "Dot=\"0\" Coords=\"0640640C80640C8096064096\"/></Pens>"
-                       "<Rgns><Rgn PainID=\"4\" Typ=\"7\" Color=\"$FFFF0000\" "
-                       "Pattern=\"1\" Coords=\"1F40321F40641C2064\"/></Rgns>"
-                       "</Image></Images>\n")
-            .arg(blankImage));
     TSheetDocument document;
-    auto host = open(document);
+    auto host = openPage(document, QStringLiteral("<Pens><Pen PainID=\"4\" Typ=\"2\" "
+                                                  "Color=\"$FF0000FF\" Width=\"8\" Dot=\"0\" "
+                                                  "Coords=\"0640640C80640C8096064096\"/></Pens>"
+                                                  "<Rgns><Rgn PainID=\"4\" Typ=\"7\" "
+                                                  "Color=\"$FFFF0000\" Pattern=\"1\" "
+                                                  "Coords=\"1F40321F40641C2064\"/></Rgns>"));
     ASSERT_EQ(host->pages.size(), 1u);
     TPainSheetModel& sheet = *host->pages[0];
     ASSERT_EQ(sheet.Graphics.size(), 2u);
