@@ -1,9 +1,12 @@
 // The host's INI file: conversion of each kind with its defaults, the locale's separators, the
 // reading order and its failure rule, visit sections, and hostile files.
 #include "growthchart/app/YIniInput.h"
+#include "growthchart/app/YDataJson.h"
 #include "growthchart/engine/GExMan.h"
 #include "platform/Locale.h"
 
+#include <QDir>
+#include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -222,4 +225,54 @@ TEST_F(IniInputTest, HostileFilesGiveDataOrDefaultsNeverACrash) {
             junk.prepend("[PatientData]\nFirstName=");
         EXPECT_NO_THROW(read(junk)) << round;
     }
+}
+
+TEST_F(IniInputTest, TheSamplePatientsReadCompletely) {
+    const QString folder =
+        QDir::cleanPath(QStringLiteral(QV_FIXTURES_DIR "/../../../samples/growthchart")) + "/";
+    const struct {
+        const char* file;
+        int visits;
+        bool male;
+    } samples[] = {{"girl-term.ini", 17, false},
+                   {"boy-preterm.ini", 9, true},
+                   {"schoolboy.ini", 12, true},
+                   {"schoolgirl.ini", 10, false}};
+    for (const auto& s : samples) {
+        const IniFile ini(folder + s.file);
+        ASSERT_TRUE(ini.isLoaded()) << s.file;
+        DataTarget sample;
+        ymra::readIniData(ini, sample, today);
+        EXPECT_EQ(sample.changes, 1);
+        EXPECT_EQ(sample.data->Patient().IsMale(), s.male) << s.file;
+        const QDate birth = sample.data->Patient().BirthDate();
+        ASSERT_EQ(sample.data->Visits().Count(), s.visits) << s.file;
+        for (int i = 0; i < s.visits; ++i) {
+            const TGExVisitData* visit = sample.data->Visits().Item(i);
+            EXPECT_GE(visit->DateVisit(), birth) << s.file << " visit " << i;
+            EXPECT_GT(visit->Field("Height")->AsFloat(), 40) << s.file << " visit " << i;
+        }
+    }
+}
+
+TEST_F(IniInputTest, DataAsJsonCarriesValuesAndDisplayTexts) {
+    target.data->VisitUserFields()
+        ->Item(target.data->VisitUserFields()->IndexOf("Weight"))
+        ->setDisplayFormat("0.00");
+    read("[PatientData]\nFirstName=Alva\nBirthDate=2019-05-14\nIsMale=0\n"
+         "[VisitData]\nA=V\nB=W\n[V]\nDateVisit=2019-05-21\nWeight=3,456\nPH=2\n[W]\n");
+    const QJsonObject json = ymra::dataToJson(*target.data);
+    const QJsonObject patient = json["patient"].toObject();
+    EXPECT_EQ(patient["FirstName"].toObject()["value"].toString(), "Alva");
+    EXPECT_EQ(patient["BirthDate"].toObject()["value"].toString(), "2019-05-14");
+    EXPECT_EQ(patient["IsMale"].toObject()["value"], QJsonValue(false));
+    EXPECT_TRUE(patient["GAWeeks"].toObject()["value"].isNull());
+    const QJsonArray visits = json["visits"].toArray();
+    ASSERT_EQ(visits.size(), 2);
+    const QJsonObject weight = visits[0].toObject()["Weight"].toObject();
+    EXPECT_DOUBLE_EQ(weight["value"].toDouble(), 3.456);
+    EXPECT_EQ(weight["text"].toString(), "3,46");
+    EXPECT_EQ(visits[0].toObject()["PH"].toObject()["value"], QJsonValue(2));
+    EXPECT_TRUE(visits[1].toObject()["DateVisit"].toObject()["value"].isNull());
+    EXPECT_EQ(visits[1].toObject()["CA"].toObject()["text"].toString(), "");
 }
