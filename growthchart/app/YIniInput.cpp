@@ -75,6 +75,11 @@ void setPresentKeys(const qv::IniFile& ini, const QString& section, const std::v
 
 } // namespace
 
+QString tooManyVisitsMessage() {
+    return QStringLiteral("INI-filen har fler än %1 besök. Endast de %1 första visas.")
+        .arg(maxIniVisits);
+}
+
 void readIniData(const qv::IniFile& ini, IIniDataTarget& target, const QDate& today) {
     target.ClearData().throwIfFailed();
     qv::ComPtr<ITXPatientData> patient;
@@ -82,7 +87,8 @@ void readIniData(const qv::IniFile& ini, IIniDataTarget& target, const QDate& to
     if (patient)
         setPresentKeys(ini, patientSection, patientIniKeys(), *patient, today);
     const QStringList visitKeys = ini.keys(visitsSection);
-    for (const QString& key : visitKeys) {
+    const bool tooMany = visitKeys.size() > maxIniVisits;
+    for (const QString& key : visitKeys.mid(0, maxIniVisits)) {
         qv::ComPtr<ITXVisitDataList> visits;
         target.VisitDataList(visits).throwIfFailed();
         if (!visits)
@@ -93,6 +99,8 @@ void readIniData(const qv::IniFile& ini, IIniDataTarget& target, const QDate& to
         setPresentKeys(ini, section, visitIniKeys(), *visit, today);
     }
     target.DataChanged().throwIfFailed();
+    if (tooMany)
+        throw qv::AutomationError(tooManyVisitsMessage().toStdString());
 }
 
 } // namespace ymra

@@ -37,10 +37,16 @@ public:
     virtual qv::Status DataChanged() = 0;
 };
 
+// More visits than a child's record can hold are not read: a hostile file would otherwise
+// take the memory and time of millions of visits.
+inline constexpr int maxIniVisits = 10000;
+QString tooManyVisitsMessage();
+
 // Clears the data, sets every key present, adds one visit per "VisitData" key and announces
 // the change once. A failed operation (a field the chart does not define) throws
 // qv::AutomationError with its message; what was set before it stays and no change is
-// announced.
+// announced. A file with more than maxIniVisits visits gives the first ones, announced, and
+// then throws tooManyVisitsMessage().
 void readIniData(const qv::IniFile& ini, IIniDataTarget& target,
                  const QDate& today = QDate::currentDate());
 

@@ -215,6 +215,20 @@ TEST_F(IniInputTest, HostileFilesGiveDataOrDefaultsNeverACrash) {
     EXPECT_EQ(target.visit(2, "HeadCirc"), Variant(0.0));
     EXPECT_EQ(target.visit(2, "TestisL"), Variant(0));
 
+    // More visits than any record holds: the first ones are shown, with a message.
+    QByteArray huge = "[VisitData]\n";
+    for (int i = 0; i <= ymra::maxIniVisits; ++i)
+        huge += "V" + QByteArray::number(i) + "=S\n";
+    try {
+        read(huge + "[S]\nWeight=3,5\n");
+        ADD_FAILURE() << "no message";
+    } catch (const qv::AutomationError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "INI-filen har fler än 10000 besök. Endast de 10000 första visas.");
+    }
+    EXPECT_EQ(target.data->Visits().Count(), ymra::maxIniVisits);
+    EXPECT_EQ(target.changes, 2);
+
     // Random bytes, with and without section headers among them.
     QRandomGenerator random(17);
     for (int round = 0; round < 20; ++round) {
