@@ -1,0 +1,48 @@
+#include "support/Unprivileged.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace qvtest {
+
+bool rerunAsUnprivilegedUser() {
+    if (geteuid() != 0)
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Root's folders are not the child's to use.
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                 QCoreApplication::applicationFilePath(), filter});
+    if (!child.waitForStarted(10000)) {
+        ADD_FAILURE() << "setpriv did not start: " << child.errorString().toStdString();
+        return true;
+    }
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        ADD_FAILURE() << "the unprivileged run did not end";
+        return true;
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    // A filter that matched nothing would pass without running the test.
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    return true;
+}
+
+} // namespace qvtest
