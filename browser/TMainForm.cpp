@@ -178,7 +178,10 @@ void TMainForm::connectPage() {
     connect(page_, &BrowserPage::newWindowRequested, this,
             [this](const QUrl& url) { navigate(url.toString()); });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { setBusy(true); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] { setBusy(false); });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        setBusy(false);
+        reportPageText();
+    });
     connect(
         page_, &QWebEnginePage::certificateError, this,
         [this](const QWebEngineCertificateError& error) { handleCertificateError(this, error); });
@@ -274,6 +277,15 @@ void TMainForm::reportState() const {
                 StatusPanel->text().toUtf8().constData(), BackAction->isEnabled() ? 1 : 0,
                 ForwardAction->isEnabled() ? 1 : 0, busy_ ? 1 : 0);
     std::fflush(stdout);
+}
+
+void TMainForm::reportPageText() const {
+    if (!reportState_)
+        return;
+    page_->toPlainText([](const QString& text) {
+        std::printf("qvbrows-text %s\n", text.simplified().toUtf8().constData());
+        std::fflush(stdout);
+    });
 }
 
 bool TMainForm::event(QEvent* event) {

@@ -46,6 +46,7 @@ private:
     void setBusy(bool busy);
     void updateActions();
     void reportState() const;
+    void reportPageText() const;
 
     QString firstAddress_;
     BrowserHistory history_;

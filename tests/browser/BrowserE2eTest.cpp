@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -70,7 +72,10 @@ public:
     bool waitForState(const QString& pattern, int timeoutMs = 20000) {
         return waitForLine("qvbrows-state " + pattern, timeoutMs);
     }
-    // The same for a message of the status bar.
+    // The same for the text of a page that finished loading, and a message of the status bar.
+    bool waitForText(const QString& pattern, int timeoutMs = 20000) {
+        return waitForLine("qvbrows-text " + pattern, timeoutMs);
+    }
     bool waitForMessage(const QString& pattern, int timeoutMs = 20000) {
         return waitForLine("qvbrows-message " + pattern, timeoutMs);
     }
@@ -499,4 +504,24 @@ TEST(BrowserE2e, MailLinkGoesToTheDesktopAndLeavesTheHistoryAlone) {
         EXPECT_FALSE(otherState.match(b.output, afterStart).hasMatch()) << b.output.toStdString();
         EXPECT_TRUE(pageShows(window, FirstPageColour, "mail-after"));
     }
+}
+
+// The engine's own pages follow the program's language, not the system's.
+TEST(BrowserE2e, EnginePagesAreSwedishOnAnEnglishSystem) {
+    REQUIRE_BROWSER();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+    Browser b;
+    for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"})
+        b.app.setEnv(name, "en_US.UTF-8");
+    b.app.setEnv("LANGUAGE", "en_US:en");
+    ASSERT_TRUE(b.app.start({refused, "VISA"}));
+    // The error page is in Swedish; its English counterpart is "This site can't be reached".
+    EXPECT_TRUE(b.waitForText(".*Webbplatsen .*127\\.0\\.0\\.1.*"));
+    EXPECT_FALSE(b.output.contains("reached")) << b.output.toStdString();
 }
