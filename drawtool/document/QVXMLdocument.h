@@ -50,7 +50,9 @@ public:
 
     // The document as saved: XML declaration version "1.0" and encoding "ISO-8859-1", characters
     // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the
-    // style of the surrounding file.
+    // style of the surrounding file. A character beyond Latin-1 where XML allows no reference (a
+    // name, a comment, a processing instruction, a CDATA section) makes the whole document UTF-8,
+    // declared so: every character comes back as it was read.
     QByteArray SaveToBytes();
     // Saves to the file it was loaded from, or to another path. On failure the file on disk holds
     // what it held before (the message says so, or that it could not be restored) and the
