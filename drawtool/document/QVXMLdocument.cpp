@@ -687,6 +687,27 @@ QString writeInPlace(const QString& fileName, const QByteArray& bytes) {
                           "återställas. Spara igen innan programmet stängs.");
 }
 
+// Whether nodes lie more than `limit` levels below `top`; walks without recursion.
+bool deeperThan(pugi::xml_node top, int limit) {
+    int depth = 0;
+    for (pugi::xml_node node = top; node;) {
+        if (node.first_child()) {
+            if (++depth > limit)
+                return true;
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == top)
+            break;
+        node = node.next_sibling();
+    }
+    return false;
+}
+
 } // namespace
 
 struct TXMLQVDrawDocument::Data {
@@ -755,6 +776,14 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
                 .arg(line)
                 .arg(column)
                 .arg(parseErrorText(result.status)));
+    }
+    if (deeperThan(d_->document, MaxDepth)) {
+        d_->document.reset();
+        d_->parsed.clear();
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 har element i fler än %2 nivåer och kan inte läsas.")
+                .arg(quoted(fileName))
+                .arg(MaxDepth));
     }
     if (std::string_view(d_->document.document_element().name()) != TXMLQVDrawType::ElementName) {
         d_->document.reset();

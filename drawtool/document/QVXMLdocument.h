@@ -18,6 +18,9 @@ class TXMLQVDrawDocument {
 public:
     // Largest document accepted; a real one is a few megabytes at most.
     static constexpr qint64 MaxFileSize = qint64(256) << 20;
+    // Deepest nesting of elements accepted. A real document nests a few levels; host content
+    // may add some. Saving lays out kept elements level by level, so depth is bounded here.
+    static constexpr int MaxDepth = 256;
 
     TXMLQVDrawDocument();
     ~TXMLQVDrawDocument();
@@ -26,7 +29,7 @@ public:
 
     // Reads the file and binds its root. On failure the document is left empty and the status
     // carries a Swedish message for the user (missing file, unreadable, too large, not
-    // well-formed, no QVDraw root).
+    // well-formed, nested deeper than MaxDepth, no QVDraw root).
     qv::Status LoadFromFile(const QString& fileName);
     // The same from bytes already read; `fileName` only names the document in messages.
     qv::Status LoadFromBytes(const QByteArray& bytes, const QString& fileName = QString());

@@ -289,6 +289,41 @@ TEST_F(QVXMLdocument, EveryCharacterComesBackAndTheDeclarationNamesTheBytes) {
     EXPECT_TRUE(windows.SaveToBytes().contains("PatientStr=\"&#8364; 5 &#8220;x&#8221; \xE5\""));
 }
 
+// An element kept as read is laid out level by level when saved: a document nested deeper than
+// the limit is refused at load with a message instead of exhausting the stack on saving.
+TEST_F(QVXMLdocument, DeeplyNestedContentIsRefusedAtLoadAndTheLimitSaves) {
+    const auto nested = [](int levels) {
+        QByteArray bytes = "<QVDraw>\n  <Images>\n    <Image Typ=\"1\" DllName=\"saknas.dll\">";
+        for (int i = 0; i < levels; ++i)
+            bytes += "<a>";
+        for (int i = 0; i < levels; ++i)
+            bytes += "</a>";
+        return bytes + "</Image>\n  </Images>\n</QVDraw>\n";
+    };
+    TXMLQVDrawDocument deep;
+    const qv::Status refused = deep.LoadFromBytes(nested(44000), path);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("fler än 256 nivåer")))
+        << refused.message().toStdString();
+    EXPECT_FALSE(deep.IsLoaded());
+
+    // Three levels above the image: QVDraw, Images, Image.
+    TXMLQVDrawDocument limit;
+    ASSERT_TRUE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 3), path).isOk());
+    const TXMLElementCopy kept(limit.QVDraw().Images()[0]);
+    limit.NewImages().AddCopy(kept);
+    TXMLQVDrawDocument again;
+    ASSERT_TRUE(again.LoadFromBytes(limit.SaveToBytes()).isOk());
+    // Laid out on saving: the same elements with line breaks and indentation between them.
+    const auto withoutLayout = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    EXPECT_EQ(withoutLayout(printed(again.QVDraw().Images()[0].Node())),
+              withoutLayout(printed(limit.QVDraw().Images()[0].Node())));
+    EXPECT_FALSE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 2), path).isOk());
+}
+
 TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {
     TXMLQVDrawDocument document;
     ASSERT_TRUE(document.LoadFromFile(path).isOk());
