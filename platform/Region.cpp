@@ -189,12 +189,45 @@ struct ScanScratch {
     std::vector<ScanEdge> top, bottom;
     std::vector<Tie> leftTies, rightTies, withinTies;
     std::vector<const ScanEdge*> active;
-    Crossings crossings;
+    Crossings crossings, sorted;
+    std::vector<std::uint32_t> counts;
 };
 
 ScanScratch& scratch() {
     thread_local ScanScratch instance;
     return instance;
+}
+
+// Orders a row's crossings by x; the order among crossings at one x does not matter to the
+// fill rules. A busy row's crossings lie close together, so they are counted into one bucket
+// per x instead of compared: linear in the crossings, where sorting a row of an outline with
+// many thousand points costs most of the scan.
+void sortCrossings(Crossings& crossings) {
+    constexpr std::size_t fewCrossings = 64;
+    if (crossings.size() <= fewCrossings) {
+        std::sort(crossings.begin(), crossings.end());
+        return;
+    }
+    const auto [low, high] =
+        std::minmax_element(crossings.begin(), crossings.end(),
+                            [](const auto& l, const auto& r) { return l.first < r.first; });
+    const int from = low->first;
+    const std::int64_t range = std::int64_t(high->first) - from + 1;
+    if (range > 4 * std::int64_t(crossings.size())) {
+        std::sort(crossings.begin(), crossings.end());
+        return;
+    }
+    std::vector<std::uint32_t>& counts = scratch().counts;
+    counts.assign(std::size_t(range) + 1, 0);
+    for (const auto& c : crossings)
+        ++counts[std::size_t(c.first - from) + 1];
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        counts[i] += counts[i - 1];
+    Crossings& sorted = scratch().sorted;
+    sorted.resize(crossings.size());
+    for (const auto& c : crossings)
+        sorted[counts[std::size_t(c.first - from)]++] = c;
+    crossings.swap(sorted);
 }
 
 // Calls row(y, crossings) for every row the edges span, top down, with the row's crossings in
@@ -219,7 +252,7 @@ template <class Row> void scanRows(std::vector<ScanEdge>& edges, Row row) {
         crossings.clear();
         for (const ScanEdge* e : active)
             crossings.emplace_back(crossingAt(*e, y), e->dir);
-        std::sort(crossings.begin(), crossings.end());
+        sortCrossings(crossings);
         if (!row(y, crossings))
             return;
     }
@@ -296,7 +329,7 @@ std::optional<RowExtent> rowExtent(const std::vector<ScanEdge>& edges, int y, bo
     for (const ScanEdge& e : edges)
         if (e.first <= y && y < e.end)
             crossings.emplace_back(crossingAt(e, y), e.dir);
-    std::sort(crossings.begin(), crossings.end());
+    sortCrossings(crossings);
     const std::optional<int> left = firstChange(crossings, winding);
     if (!left)
         return std::nullopt;
