@@ -211,6 +211,10 @@ TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data) {
     return addSetUp(TPainNeedle::Create(this, data));
 }
 
+TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data, TNeedlePoints& taken) {
+    return addSetUp(TPainNeedle::Create(this, data, taken));
+}
+
 TPainGraphic* TPainSheetModel::AddTens(int painID, int x, const QString& comment, int minutes,
                                        int intensity, int hertz, int pulse, int y2, int x2, int y) {
     auto tens = std::make_unique<TPainTNS>(this);
