@@ -21,6 +21,8 @@ constexpr qint64 maxPixels = 100'000'000;
 // Decoded pictures are QImage::Format_RGB32 (grey and CMYK files are converted).
 QImage decode(const QByteArray& data);
 QImage decodeFile(const QString& path);
+// The picture's size from its header alone, so a caller can refuse it before it is decoded.
+QSize pictureSize(const QByteArray& data);
 
 // quality 1..100.
 QByteArray encode(const QImage& image, int quality);

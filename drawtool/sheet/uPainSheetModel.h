@@ -95,6 +95,11 @@ public:
         RedrawIfStale();
         return Picture;
     }
+    // Gives the drawn picture's memory back; it is drawn again when next shown.
+    void ReleasePicture() {
+        Picture = Background;
+        PictureStale = true;
+    }
     // The background with the objects of one registration, shown or hidden, without selection
     // marks; the page and its picture stay as they are. Null without a picture.
     QImage LayerPicture(const TLayer& layer);
