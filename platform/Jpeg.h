@@ -26,6 +26,8 @@ void verify(const QByteArray& data);
 // The picture size its header states; invalid when there is no readable header.
 QSize pictureSize(const QByteArray& data);
 QImage decodeFile(const QString& path);
+// The picture's size from its header alone, so a caller can refuse it before it is decoded.
+QSize pictureSize(const QByteArray& data);
 
 // quality 1..100.
 QByteArray encode(const QImage& image, int quality);
