@@ -162,9 +162,9 @@ bool openWithDefaultProgram(const QString& pathOrAddress, QString* error) {
     return started;
 }
 
-QString defaultBrowserProgram() {
-    for (const QString& mimeType :
-         {QStringLiteral("x-scheme-handler/http"), QStringLiteral("text/html")}) {
+// The program of the first default desktop entry, for the first type that has one.
+QString defaultProgramFor(const QStringList& mimeTypes) {
+    for (const QString& mimeType : mimeTypes) {
         for (const QString& id : defaultsFromXdgMime(mimeType) + defaultsFromLists(mimeType)) {
             const QString program = programOfDesktopId(id);
             if (!program.isEmpty())
@@ -172,6 +172,17 @@ QString defaultBrowserProgram() {
         }
     }
     return {};
+}
+
+QString defaultBrowserProgram() {
+    return defaultProgramFor(
+        {QStringLiteral("x-scheme-handler/http"), QStringLiteral("text/html")});
+}
+
+QString defaultProgramForScheme(const QString& scheme) {
+    if (scheme.isEmpty())
+        return {};
+    return defaultProgramFor({QStringLiteral("x-scheme-handler/") + scheme.toLower()});
 }
 
 bool startDetached(const QString& program, const QStringList& args, QString* error) {

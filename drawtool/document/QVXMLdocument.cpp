@@ -563,6 +563,46 @@ bool fileHolds(const QString& fileName, const QByteArray& bytes) {
     return file.read(&more, 1) == 0;
 }
 
+// Replaces the content of an open file and reads it back; false when the file does not end up
+// holding exactly `bytes`.
+bool replaceContent(QFile& file, const QByteArray& bytes) {
+    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.resize(bytes.size()) ||
+        !file.flush() || !file.seek(0))
+        return false;
+    constexpr qsizetype piece = qsizetype(1) << 18;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qint64 read = file.read(buffer.data(), std::min(piece, bytes.size() - at));
+        if (read <= 0 || std::memcmp(buffer.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    return file.atEnd();
+}
+
+// Writes the document over its own file where its folder takes no temporary file. The old bytes
+// are kept and put back when the new ones cannot be written whole. Returns the reason of a
+// failure for the user, empty on success.
+QString writeInPlace(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite))
+        return QStringLiteral("Varken filen eller mappen %1 går att skriva i.")
+            .arg(quoted(QFileInfo(fileName).absolutePath()));
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Filen kunde inte läsas före skrivningen. Filen på disken är "
+                              "oförändrad.");
+    if (replaceContent(file, bytes))
+        return {};
+    file.unsetError();
+    if (replaceContent(file, old))
+        return QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara full). "
+                              "Filen på disken har återställts.");
+    return QStringLiteral("Dokumentet kunde inte skrivas färdigt och filen på disken kunde inte "
+                          "återställas. Spara igen innan programmet stängs.");
+}
+
 } // namespace
 
 struct TXMLQVDrawDocument::Data {
@@ -699,15 +739,22 @@ qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
 
     const QByteArray bytes = SaveToBytes();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen saknas "
-                                     "eller är skrivskyddad.")
-                          .arg(quoted(info.absolutePath())));
-    // Saved elsewhere, the document no longer matches the bytes of its own file.
-    d_->onDisk.clear();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
-                                     "full). Filen på disken är oförändrad."));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (!info.exists())
+            return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen "
+                                         "saknas eller är skrivskyddad.")
+                              .arg(quoted(info.absolutePath())));
+        // The folder takes no new file, but the document itself may be written.
+        d_->onDisk.clear();
+        if (const QString reason = writeInPlace(fileName, bytes); !reason.isEmpty())
+            return failed(reason);
+    } else {
+        // Saved elsewhere, the document no longer matches the bytes of its own file.
+        d_->onDisk.clear();
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
+                                         "full). Filen på disken är oförändrad."));
+    }
     if (QFileInfo(fileName) == QFileInfo(fileName_))
         d_->onDisk = bytes;
     return qv::Status::ok();

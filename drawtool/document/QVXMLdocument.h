@@ -2,7 +2,9 @@
 // The drawing document as a file. Everything the binding does not know (host data, comments,
 // processing instructions, unknown elements and attributes, the whitespace between elements)
 // is written back as it was read. Saving writes a complete temporary file in the document's
-// folder and renames it over the document, so a failed save leaves the file as it was.
+// folder and renames it over the document, so a failed save leaves the file as it was. Where the
+// folder takes no new file but the document is writable, the document is written in place,
+// read back, and restored from its old bytes when that fails.
 #include "drawtool/document/QVXMLclasses.h"
 #include "platform/Status.h"
 
@@ -50,8 +52,9 @@ public:
     // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the
     // style of the surrounding file.
     QByteArray SaveToBytes();
-    // Saves to the file it was loaded from, or to another path. On failure the file on disk is
-    // untouched and the status carries a Swedish message naming the cause.
+    // Saves to the file it was loaded from, or to another path. On failure the file on disk holds
+    // what it held before (the message says so, or that it could not be restored) and the
+    // status carries a Swedish message naming the cause.
     qv::Status Save();
     qv::Status SaveToFile(const QString& fileName);
 

@@ -1,4 +1,5 @@
 #include "drawtool/document/QVXMLdocument.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,16 +336,47 @@ TEST_F(QVXMLdocument, AFailedWriteLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(gone.message().contains(QStringLiteral("Mappen saknas eller är skrivskyddad")));
 }
 
-TEST_F(QVXMLdocument, AReadOnlyFolderLeavesTheDocumentAsItWas) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+// A folder where the user may make no file: the writable document is written in place; when
+// that write cannot be completed the old bytes are put back; a read-only document is refused.
+TEST_F(QVXMLdocument, AReadOnlyFolderSavesTheWritableDocumentInPlace) {
+    QV_RUN_UNPRIVILEGED();
     TXMLQVDrawDocument document;
     ASSERT_TRUE(document.LoadFromFile(path).isOk());
     rewriteImages(document);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto writableFolder = [&](bool writable) {
+        QFile::setPermissions(
+            folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                               (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    };
+    writableFolder(false);
     const qv::Status status = document.Save();
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(status.isOk());
-    EXPECT_EQ(readFile(path), original);
+    EXPECT_TRUE(status.isOk()) << status.message().toStdString();
+    const QByteArray saved = readFile(path);
+    EXPECT_EQ(saved, document.SaveToBytes());
+    EXPECT_NE(saved, original);
+
+    // The disk fills up during the write.
+    for (int i = 0; i < 200; ++i)
+        document.QVDraw().Images()[0].Pens().Add().SetCoords(QList<QPoint>(50, QPoint(9, 9)));
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qv::Status full = document.Save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(full.isOk());
+    EXPECT_TRUE(full.message().contains(QStringLiteral("Filen på disken har återställts")))
+        << full.message().toStdString();
+    EXPECT_EQ(readFile(path), saved);
+
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    const qv::Status readOnly = document.Save();
+    EXPECT_FALSE(readOnly.isOk());
+    EXPECT_TRUE(readOnly.message().contains(QStringLiteral("skrivskyddad")));
+    EXPECT_EQ(readFile(path), saved);
+    writableFolder(true);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"dokument.xml"});
 }
