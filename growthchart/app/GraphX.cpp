@@ -37,7 +37,7 @@ TGraphX::TGraphX(QWidget* parent, TGraphOrganisationsFile* catalogue)
     exporter_ = std::make_unique<TGraphExporter>(this);
     exporter_->AddFormat("JPEG",
                          [](const QImage& image) { return qv::Jpeg::encode(image, jpegQuality); });
-    attributes_ = std::make_shared<TXGraphAttributes>(this, catalogue_);
+    attributes_ = qv::ComPtr<TXGraphAttributes>(new TXGraphAttributes(this, catalogue_));
     attributes_->ApplySelection();
 }
 
@@ -110,12 +110,42 @@ void TGraphX::routeNotifications() {
         return;
     form_->OnPointHint = [this](const TGExNearestVisit& point, QString& hint) {
         if (sink_)
-            sink_->PointHint(point.Visit, point.Curve->FieldNameY(), hint);
+            sink_->PointHint(visitObject(point.Visit), point.Curve->FieldNameY(), hint);
     };
     form_->OnPointClick = [this](const TGExNearestVisit& point) {
         if (sink_)
-            sink_->PointClick(point.Visit, point.Curve->FieldNameY());
+            sink_->PointClick(visitObject(point.Visit), point.Curve->FieldNameY());
     };
+}
+
+qv::ComPtr<ITXVisitData> TGraphX::visitObject(TGExVisitData* visit) const {
+    TGExData* data = Data();
+    if (!data)
+        return {};
+    int index = 0;
+    while (index < data->Visits().Count() && data->Visits().Item(index) != visit)
+        ++index;
+    return qv::ComPtr<ITXVisitData>(new TXVisitData(data, visit, index));
+}
+
+qv::Status TGraphX::PatientData(qv::ComPtr<ITXPatientData>& patient) {
+    TGExData* data = Data();
+    patient =
+        data ? qv::ComPtr<ITXPatientData>(new TXPatientData(data)) : qv::ComPtr<ITXPatientData>();
+    return qv::Status::ok();
+}
+
+qv::Status TGraphX::VisitDataList(qv::ComPtr<ITXVisitDataList>& visits) {
+    TGExData* data = Data();
+    visits = data ? qv::ComPtr<ITXVisitDataList>(new TXVisitDataList(data))
+                  : qv::ComPtr<ITXVisitDataList>();
+    return qv::Status::ok();
+}
+
+qv::Status TGraphX::GraphSheet(qv::ComPtr<ITXGraphSheet>& sheet) {
+    sheet = form_ ? qv::ComPtr<ITXGraphSheet>(new TXGraphSheet(form_.get()))
+                  : qv::ComPtr<ITXGraphSheet>();
+    return qv::Status::ok();
 }
 
 qv::Status TGraphX::ClearData() {
@@ -247,7 +277,7 @@ qv::Status TGraphX::put_Transparent(bool on) {
     });
 }
 
-qv::Status TGraphX::GraphAttributes(std::shared_ptr<ITXGraphAttributes>& attributes) {
+qv::Status TGraphX::GraphAttributes(qv::ComPtr<ITXGraphAttributes>& attributes) {
     attributes = attributes_;
     return qv::Status::ok();
 }

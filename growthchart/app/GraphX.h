@@ -5,7 +5,9 @@
 // status instead of raising.
 #include "growthchart/app/CustomGraphForm.h"
 #include "growthchart/app/GraphExporter.h"
+#include "growthchart/app/XDataObj.h"
 #include "growthchart/app/XGraphAttributes.h"
+#include "growthchart/app/XSheetItems.h"
 #include "platform/Status.h"
 
 #include <QPointer>
@@ -15,7 +17,6 @@
 class QPainter;
 class TGExCustomData;
 class TGExData;
-class TGExVisitData;
 class TGraphOrganisationsFile;
 namespace qv {
 class Printer;
@@ -28,14 +29,18 @@ public:
     enum { DispIdPointHint = 100, DispIdPointClick = 101 };
     virtual ~IGraphXEvents() = default;
     // The hint text may be changed; the changed text is shown.
-    virtual void PointHint(TGExVisitData* visit, const QString& fieldNameY, QString& hint) = 0;
-    virtual void PointClick(TGExVisitData* visit, const QString& fieldNameY) = 0;
+    virtual void PointHint(const qv::ComPtr<ITXVisitData>& visit, const QString& fieldNameY,
+                           QString& hint) = 0;
+    virtual void PointClick(const qv::ComPtr<ITXVisitData>& visit, const QString& fieldNameY) = 0;
 };
 
 class IGraphX {
 public:
     static constexpr const char* IID = "{5E21F281-27C5-11D3-8463-00C058080449}";
     virtual ~IGraphX() = default;
+    // None when no chart with data is shown.
+    virtual qv::Status PatientData(qv::ComPtr<ITXPatientData>& patient) = 0;
+    virtual qv::Status VisitDataList(qv::ComPtr<ITXVisitDataList>& visits) = 0;
     virtual qv::Status ClearData() = 0;
     virtual qv::Status DataChanged() = 0;
     // 0 page width, 1 page height, 2 selection, 3 page, 4 page print size.
@@ -49,7 +54,9 @@ public:
     virtual qv::Status ReservedOperation(qint32 a, qint32 b) = 0;
     virtual qv::Status get_Transparent(bool& on) = 0;
     virtual qv::Status put_Transparent(bool on) = 0;
-    virtual qv::Status GraphAttributes(std::shared_ptr<ITXGraphAttributes>& attributes) = 0;
+    virtual qv::Status GraphAttributes(qv::ComPtr<ITXGraphAttributes>& attributes) = 0;
+    // None when no chart is shown.
+    virtual qv::Status GraphSheet(qv::ComPtr<ITXGraphSheet>& sheet) = 0;
     virtual qv::Status ExportToFile(const QString& fileName, const QString& format, int width,
                                     int height, int lineMode) = 0;
     virtual qv::Status ExportToVariant(const QString& format, int width, int height, int lineMode,
@@ -64,6 +71,8 @@ public:
     explicit TGraphX(QWidget* parent = nullptr, TGraphOrganisationsFile* catalogue = nullptr);
     ~TGraphX() override;
 
+    qv::Status PatientData(qv::ComPtr<ITXPatientData>& patient) override;
+    qv::Status VisitDataList(qv::ComPtr<ITXVisitDataList>& visits) override;
     qv::Status ClearData() override;
     qv::Status DataChanged() override;
     qv::Status get_ZoomState(int& state) override;
@@ -75,7 +84,8 @@ public:
     qv::Status ReservedOperation(qint32 a, qint32 b) override;
     qv::Status get_Transparent(bool& on) override;
     qv::Status put_Transparent(bool on) override;
-    qv::Status GraphAttributes(std::shared_ptr<ITXGraphAttributes>& attributes) override;
+    qv::Status GraphAttributes(qv::ComPtr<ITXGraphAttributes>& attributes) override;
+    qv::Status GraphSheet(qv::ComPtr<ITXGraphSheet>& sheet) override;
     qv::Status ExportToFile(const QString& fileName, const QString& format, int width, int height,
                             int lineMode) override;
     qv::Status ExportToVariant(const QString& format, int width, int height, int lineMode,
@@ -100,6 +110,7 @@ private:
     void drawPage(QPainter& painter, const QRect& rect);
     void printPage(QPainter& painter, int scaling, const QRect& rect);
     void routeNotifications();
+    qv::ComPtr<ITXVisitData> visitObject(TGExVisitData* visit) const;
     std::unique_ptr<TGExCustomData> takeData();
     void giveData(std::unique_ptr<TGExCustomData> data);
 
@@ -107,7 +118,7 @@ private:
     std::unique_ptr<TCustomGraphForm> form_;
     // The data object while no shown chart can hold it.
     std::unique_ptr<TGExCustomData> parkedData_;
-    std::shared_ptr<TXGraphAttributes> attributes_;
+    qv::ComPtr<TXGraphAttributes> attributes_;
     std::unique_ptr<TGraphExporter> exporter_;
     IGraphXEvents* sink_ = nullptr;
     bool transparent_ = false;

@@ -5,7 +5,8 @@
 
 namespace {
 // The names of a catalogue list, or no collection at all (count 0).
-template <typename Item> class TXTemplateItemList : public ITXTemplateItemList {
+template <typename Item>
+class TXTemplateItemList : public TXBase, public virtual ITXTemplateItemList {
 public:
     explicit TXTemplateItemList(TGraphCatalogueList<Item>* list) : list_(list) {}
     qv::Status Name(int index, QString& name) override {
@@ -24,18 +25,18 @@ private:
     TGraphCatalogueList<Item>* list_;
 };
 
-template <typename Item> std::shared_ptr<ITXTemplateItemList> names(TGraphCatalogueList<Item>* l) {
-    return std::make_shared<TXTemplateItemList<Item>>(l);
+template <typename Item> qv::ComPtr<ITXTemplateItemList> names(TGraphCatalogueList<Item>* l) {
+    return qv::ComPtr<ITXTemplateItemList>(new TXTemplateItemList<Item>(l));
 }
 } // namespace
 
 TXGraphAttributes::TXGraphAttributes(TGraphX* host, TGraphOrganisationsFile& catalogue)
-    : host_(host), catalogue_(catalogue) {
+    : TXCustomObject(nullptr), host_(host), catalogue_(catalogue) {
     if (!host)
         throw Exception("No owner ActiveX graph control for GraphAttributes");
 }
 
-qv::Status TXGraphAttributes::Organisations(std::shared_ptr<ITXTemplateItemList>& list) {
+qv::Status TXGraphAttributes::Organisations(qv::ComPtr<ITXTemplateItemList>& list) {
     list = names(&catalogue_.Groupes());
     return qv::Status::ok();
 }
@@ -52,11 +53,11 @@ qv::Status TXGraphAttributes::put_OrganisationIndex(int index) {
     return qv::Status::ok();
 }
 
-qv::Status TXGraphAttributes::GraphTypes(std::shared_ptr<ITXTemplateItemList>& list) {
+qv::Status TXGraphAttributes::GraphTypes(qv::ComPtr<ITXTemplateItemList>& list) {
     auto& groupes = catalogue_.Groupes();
     list = organisation_ >= 0 && organisation_ < groupes.Count()
                ? names(&groupes.At(organisation_)->GraphTypes())
-               : nullptr;
+               : qv::ComPtr<ITXTemplateItemList>();
     return qv::Status::ok();
 }
 
@@ -72,8 +73,8 @@ qv::Status TXGraphAttributes::put_GraphTypeIndex(int index) {
     return qv::Status::ok();
 }
 
-qv::Status TXGraphAttributes::AgeRanges(std::shared_ptr<ITXTemplateItemList>& list) {
-    list = nullptr;
+qv::Status TXGraphAttributes::AgeRanges(qv::ComPtr<ITXTemplateItemList>& list) {
+    list = {};
     auto& groupes = catalogue_.Groupes();
     if (organisation_ < 0 || organisation_ >= groupes.Count())
         return qv::Status::ok();

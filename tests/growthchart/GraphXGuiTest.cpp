@@ -33,7 +33,7 @@ struct TestCatalogue {
 
 struct Host : TestCatalogue {
     TGraphX host{nullptr, &file};
-    std::shared_ptr<ITXGraphAttributes> attributes;
+    qv::ComPtr<ITXGraphAttributes> attributes;
     Host() {
         host.resize(600, 500);
         EXPECT_TRUE(host.GraphAttributes(attributes));
@@ -54,7 +54,7 @@ struct Host : TestCatalogue {
     }
 };
 
-QStringList names(const std::shared_ptr<ITXTemplateItemList>& list) {
+QStringList names(const qv::ComPtr<ITXTemplateItemList>& list) {
     QStringList out;
     int count = 0;
     EXPECT_TRUE(list->Count(count));
@@ -68,12 +68,18 @@ QStringList names(const std::shared_ptr<ITXTemplateItemList>& list) {
 
 struct Sink : IGraphXEvents {
     QStringList events;
-    void PointHint(TGExVisitData* visit, const QString& field, QString& hint) override {
-        events << QString("hint %1 %2").arg(visit->Field("Weight")->AsFloat()).arg(field);
+    static QString weight(const qv::ComPtr<ITXVisitData>& visit) {
+        qv::Variant value;
+        EXPECT_TRUE(visit->GetValue("Weight", value));
+        return value.toString();
+    }
+    void PointHint(const qv::ComPtr<ITXVisitData>& visit, const QString& field,
+                   QString& hint) override {
+        events << "hint " + weight(visit) + " " + field;
         hint = "Vikt";
     }
-    void PointClick(TGExVisitData* visit, const QString& field) override {
-        events << QString("click %1 %2").arg(visit->Field("Weight")->AsFloat()).arg(field);
+    void PointClick(const qv::ComPtr<ITXVisitData>& visit, const QString& field) override {
+        events << "click " + weight(visit) + " " + field;
     }
 };
 
@@ -84,7 +90,7 @@ TEST(TXGraphAttributes, IndexRulesListsAndApply) {
     Host h;
     EXPECT_EQ(h.shown(), "TTestChartForm"); // the first registered chart
     auto& a = *h.attributes;
-    std::shared_ptr<ITXTemplateItemList> list;
+    qv::ComPtr<ITXTemplateItemList> list;
     ASSERT_TRUE(a.Organisations(list));
     EXPECT_EQ(names(list), QStringList{"Swedish"});
     ASSERT_TRUE(a.GraphTypes(list));
@@ -108,9 +114,9 @@ TEST(TXGraphAttributes, IndexRulesListsAndApply) {
     ASSERT_TRUE(a.get_GraphTypeIndex(index));
     EXPECT_EQ(index, 0);
     ASSERT_TRUE(a.GraphTypes(list));
-    EXPECT_EQ(list, nullptr);
+    EXPECT_FALSE(list);
     ASSERT_TRUE(a.AgeRanges(list));
-    EXPECT_EQ(list, nullptr);
+    EXPECT_FALSE(list);
     // Applying an index outside its list fails with the list's message and changes nothing.
     TCustomGraphForm* before = h.host.CurrentGraph();
     const qv::Status outside = a.Apply();
@@ -166,6 +172,41 @@ TEST(TGraphX, SwitchingChartsKeepsTheOneDataObject) {
     ASSERT_TRUE(h.host.ClearData());
     EXPECT_EQ(data->Visits().Count(), 0);
     EXPECT_EQ(data->Patient().Field("FirstName")->AsString(), "");
+}
+
+TEST(TGraphX, AutomationObjectsOverTheShownChart) {
+    const FailOnWarnings noWarnings;
+    Host h;
+    qv::ComPtr<ITXPatientData> patient;
+    ASSERT_TRUE(h.host.PatientData(patient));
+    ASSERT_TRUE(patient);
+    ASSERT_TRUE(patient->SetValue("FirstName", qv::Variant("Alva")));
+    EXPECT_EQ(h.host.Data()->Patient().Field("FirstName")->AsString(), "Alva");
+    qv::ComPtr<ITXVisitDataList> visits;
+    ASSERT_TRUE(h.host.VisitDataList(visits));
+    qv::ComPtr<ITXVisitData> visit;
+    ASSERT_TRUE(visits->Add(visit));
+    ASSERT_TRUE(visit->SetValue("Weight", qv::Variant(4.5)));
+    ASSERT_EQ(h.host.Data()->Visits().Count(), 1);
+    EXPECT_EQ(h.host.Data()->Visits().Item(0)->Field("Weight")->AsFloat(), 4.5);
+    // The built-in forms offer no items: the sheet's lists are empty.
+    qv::ComPtr<ITXGraphSheet> sheet;
+    ASSERT_TRUE(h.host.GraphSheet(sheet));
+    ASSERT_TRUE(sheet);
+    qv::ComPtr<ITXObjectList> charts;
+    ASSERT_TRUE(sheet->Charts(charts));
+    int count = -1;
+    ASSERT_TRUE(charts->Count(count));
+    EXPECT_EQ(count, 0);
+
+    // Without a chart there is nothing to hand out.
+    h.select(1, 1);
+    ASSERT_TRUE(h.host.PatientData(patient));
+    EXPECT_FALSE(patient);
+    ASSERT_TRUE(h.host.VisitDataList(visits));
+    EXPECT_FALSE(visits);
+    ASSERT_TRUE(h.host.GraphSheet(sheet));
+    EXPECT_FALSE(sheet);
 }
 
 TEST(TGraphX, ZoomStates) {
