@@ -95,6 +95,9 @@ void TGraphX::SwitchGraph(const QString& className) {
         }
     } catch (...) {
         setUpdatesEnabled(true);
+        // The patient's data outlives a chart that could not be made.
+        if (kept)
+            parkedData_ = std::move(kept);
         throw;
     }
     setUpdatesEnabled(true);

@@ -28,6 +28,7 @@ struct TestCatalogue {
         file.RegisterGraph(&TTestChartForm::staticMetaObject, "Swedish", "BVC", "0-2 år");
         file.RegisterGraph(&TTestLandscapeForm::staticMetaObject, "Swedish", "Skola", "Nomogram");
         file.RegisterGraphName("TFormNotBuilt", "Swedish", "Skola", "Tabell");
+        file.RegisterGraph(&TTestBrokenForm::staticMetaObject, "Swedish", "Skola", "Trasig");
     }
 };
 
@@ -100,7 +101,7 @@ TEST(TXGraphAttributes, IndexRulesListsAndApply) {
     ASSERT_TRUE(a.put_GraphTypeIndex(1));
     ASSERT_TRUE(a.put_AgeRangeIndex(1));
     ASSERT_TRUE(a.AgeRanges(list));
-    EXPECT_EQ(names(list), (QStringList{"Nomogram", "Tabell"}));
+    EXPECT_EQ(names(list), (QStringList{"Nomogram", "Tabell", "Trasig"}));
     ASSERT_TRUE(a.put_GraphTypeIndex(1));
     int index = -1;
     ASSERT_TRUE(a.get_AgeRangeIndex(index));
@@ -155,6 +156,13 @@ TEST(TGraphX, SwitchingChartsKeepsTheOneDataObject) {
     EXPECT_EQ(h.host.Data(), nullptr);
     EXPECT_EQ(h.zoom(), 2);
     EXPECT_TRUE(h.host.DataChanged());
+
+    // A chart that fails to open reports it, and the data waits still.
+    ASSERT_TRUE(h.attributes->put_AgeRangeIndex(2));
+    const qv::Status broken = h.attributes->Apply();
+    EXPECT_FALSE(broken);
+    EXPECT_EQ(broken.message(), "Page definition NoSuchPage not found");
+    EXPECT_EQ(h.shown(), "none");
 
     h.select(0, 0);
     EXPECT_EQ(h.shown(), "TTestChartForm");
@@ -361,6 +369,11 @@ TEST(TGraphX, PrintSetupAndPrintIntoThePdf) {
         EXPECT_FALSE(QFile::exists(pdf));
         ASSERT_TRUE(h.host.Print());
         EXPECT_GT(QFile(pdf).size(), 1000);
+        // A print that cannot start is reported, not passed over.
+        qputenv("QUORVIK_PRINT_PDF", "/proc/quorvik/utskrift.pdf");
+        const qv::Status failed = h.host.Print();
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(failed.message(), "The print job could not be started");
     }
     qputenv("QUORVIK_PRINT_PDF", saved);
 }

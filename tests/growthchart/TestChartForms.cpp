@@ -32,6 +32,10 @@ TTestLandscapeForm::TTestLandscapeForm(QWidget* owner) : TCustomGraphForm(owner)
                               {"class": "TGExTextObject", "name": "TextVemra"}]}})");
 }
 
+TTestBrokenForm::TTestBrokenForm(QWidget* owner) : TCustomGraphForm(owner) {
+    LoadPage("NoSuchPage");
+}
+
 FailOnWarnings::FailOnWarnings() {
     previous_ = TGExMessages::setSink([](const QString& caption, const QString& text) {
         ADD_FAILURE() << "warning " << caption.toStdString() << ": " << text.toStdString();

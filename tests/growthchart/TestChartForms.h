@@ -20,6 +20,13 @@ public:
     Q_INVOKABLE explicit TTestLandscapeForm(QWidget* owner = nullptr);
 };
 
+// A form whose stored page cannot be read: making it fails.
+class TTestBrokenForm : public TCustomGraphForm {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTestBrokenForm(QWidget* owner = nullptr);
+};
+
 // A form whose page definition the test gives.
 class TInlineChartForm : public TCustomGraphForm {
 public:
