@@ -205,17 +205,6 @@ QImage decode(const QByteArray& data) {
     return image;
 }
 
-QSize pictureSize(const QByteArray& data) {
-    if (data.isEmpty())
-        throw JpegError("Not a JPEG file: no data");
-    Decoder d;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    if (!readHeader(&d, bytes, static_cast<unsigned long>(data.size())))
-        fail("Cannot read JPEG header", d.err);
-    return QSize(int(std::min<JDIMENSION>(d.cinfo.image_width, INT_MAX)),
-                 int(std::min<JDIMENSION>(d.cinfo.image_height, INT_MAX)));
-}
-
 QImage decodeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
