@@ -48,4 +48,6 @@ private:
         qvxml::TXMLElementCopy Copy;
     };
     std::vector<TKeptImage> keptImages_;
+    // Nodes of `Images` other than images (a host's note, a comment), written back among them.
+    qvxml::TXMLForeign imagesForeign_;
 };
