@@ -48,4 +48,6 @@ private:
         qvxml::TXMLElementCopy Copy;
     };
     std::vector<TKeptImage> keptImages_;
+    // Freehand strokes of the last read that were too long to draw.
+    int refusedStrokes_ = 0;
 };
