@@ -1,5 +1,7 @@
 #include "browser/BrowserPage.h"
 
+#include "browser/DesktopSchemes.h"
+
 #include <QTimer>
 
 namespace qvbrows {
@@ -7,6 +9,12 @@ namespace qvbrows {
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {}
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // A frame of the page does not start another program by itself.
+    if (isHandedToDesktop(url)) {
+        if (isMainFrame)
+            emit desktopAddressRequested(url);
+        return false;
+    }
     // Frames are part of their page, and a redirect continues the navigation already recorded:
     // recording its target would make Back lead straight into the redirect again.
     if (isMainFrame && type != NavigationTypeRedirect)

@@ -1,6 +1,7 @@
 #pragma once
 // The web page of the browser window. Every top-level navigation, typed or followed in the page,
 // is announced before it starts; pages that ask for a new window open in this one instead.
+// Addresses for other programs of the desktop are not loaded: the window hands them over.
 #include <QWebEnginePage>
 
 namespace qvbrows {
@@ -13,6 +14,7 @@ public:
 signals:
     void beforeNavigate(const QUrl& url);
     void newWindowRequested(const QUrl& url);
+    void desktopAddressRequested(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -4,8 +4,10 @@
 #include "browser/AnimationPanel.h"
 #include "browser/BrowserLinks.h"
 #include "browser/BrowserPage.h"
+#include "browser/DesktopSchemes.h"
 #include "browser/WebPrompts.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +47,11 @@ TMainForm::TMainForm(const QString& firstAddress, QWidget* parent)
     createMenu();
 
     StatusPanel = new QLabel(this);
+    if (reportState_)
+        connect(statusBar(), &QStatusBar::messageChanged, this, [](const QString& message) {
+            std::printf("qvbrows-message %s\n", message.toUtf8().constData());
+            std::fflush(stdout);
+        });
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -167,10 +174,14 @@ void TMainForm::createMenu() {
 
 void TMainForm::connectPage() {
     connect(page_, &BrowserPage::beforeNavigate, this, &TMainForm::beforeNavigate);
+    connect(page_, &BrowserPage::desktopAddressRequested, this, &TMainForm::openWithDesktop);
     connect(page_, &BrowserPage::newWindowRequested, this,
             [this](const QUrl& url) { navigate(url.toString()); });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { setBusy(true); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] { setBusy(false); });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        setBusy(false);
+        reportPageText();
+    });
     connect(
         page_, &QWebEnginePage::certificateError, this,
         [this](const QWebEngineCertificateError& error) { handleCertificateError(this, error); });
@@ -210,14 +221,33 @@ void TMainForm::connectPage() {
 void TMainForm::navigate(const QString& address) {
     if (address.trimmed().isEmpty())
         return; // nothing shown yet: Refresh has nothing to load
-    history_.setCurrentURL(address);
     const QUrl url = QUrl::fromUserInput(address, QDir::currentPath());
+    if (isHandedToDesktop(url)) {
+        openWithDesktop(url);
+        return;
+    }
+    history_.setCurrentURL(address);
     if (!url.isValid()) {
         StatusPanel->setText(QStringLiteral("Adressen \"%1\" kan inte visas.").arg(address));
         reportState();
         return;
     }
     WebBrowser1->load(url);
+}
+
+void TMainForm::openWithDesktop(const QUrl& url) {
+    const QString address = url.toDisplayString();
+    // The opener starts without asking whether anything will take the address: only a program
+    // associated with the scheme makes it a success.
+    QString error;
+    const bool opened = !qv::Shell::defaultProgramForScheme(url.scheme()).isEmpty() &&
+                        qv::Shell::openWithDefaultProgram(url.toString(QUrl::FullyEncoded), &error);
+    statusBar()->showMessage(
+        opened ? QStringLiteral("%1 öppnas i datorns program för sådana adresser.").arg(address)
+               : QStringLiteral("%1 kunde inte öppnas: datorn har inget program för "
+                                "\"%2:\"-adresser.")
+                     .arg(address, url.scheme()),
+        opened ? 5000 : 0);
 }
 
 void TMainForm::beforeNavigate(const QUrl& url) {
@@ -247,6 +277,15 @@ void TMainForm::reportState() const {
                 StatusPanel->text().toUtf8().constData(), BackAction->isEnabled() ? 1 : 0,
                 ForwardAction->isEnabled() ? 1 : 0, busy_ ? 1 : 0);
     std::fflush(stdout);
+}
+
+void TMainForm::reportPageText() const {
+    if (!reportState_)
+        return;
+    page_->toPlainText([](const QString& text) {
+        std::printf("qvbrows-text %s\n", text.simplified().toUtf8().constData());
+        std::fflush(stdout);
+    });
 }
 
 bool TMainForm::event(QEvent* event) {

@@ -40,9 +40,13 @@ private:
     void readSettings();
     void writeSettings() const;
     void beforeNavigate(const QUrl& url);
+    // Hands an address of another program (mailto: ...) to the desktop; the page, the history
+    // and the address shown stay as they are.
+    void openWithDesktop(const QUrl& url);
     void setBusy(bool busy);
     void updateActions();
     void reportState() const;
+    void reportPageText() const;
 
     QString firstAddress_;
     BrowserHistory history_;

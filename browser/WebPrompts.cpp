@@ -1,5 +1,7 @@
 #include "browser/WebPrompts.h"
 
+#include "browser/DownloadDialog.h"
+
 #include <QAuthenticator>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -20,19 +21,8 @@ namespace qvbrows {
 static const QString caption = QStringLiteral("Quorvik Webbläsare");
 
 void handleDownload(QWidget* parent, QStatusBar* statusBar, QWebEngineDownloadRequest* download) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(parent, QStringLiteral("Spara hämtad fil"), folder,
-                       QStringLiteral("Alla filer (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Spara &i:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("&Filnamn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Spara"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
-    dialog.selectFile(download->downloadFileName());
+    QFileDialog dialog(parent);
+    prepareDownloadDialog(dialog, download->downloadFileName());
     const QString chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                                ? dialog.selectedFiles().constFirst()
                                : QString();

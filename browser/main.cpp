@@ -35,6 +35,9 @@ int main(int argc, char* argv[]) {
         args << QString::fromLocal8Bit(argv[i]);
     const qvbrows::CommandLine commandLine = qvbrows::CommandLine::fromArguments(args);
 
+    // The program speaks Swedish whatever the system's language: the web engine takes the
+    // language of its own pages (errors, certificates) and of its requests from here.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("qvbrows"));

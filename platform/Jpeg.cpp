@@ -104,8 +104,6 @@ bool finishDecompress(Decoder* d) {
 // component has one block per 64 pixels; arithmetic coding can go lower, so it gets more room.
 bool plausibleSize(const jpeg_decompress_struct& cinfo, qint64 inputSize) {
     const qint64 pixels = qint64(cinfo.image_width) * cinfo.image_height;
-    if (pixels > maxPixels)
-        return false;
     const qint64 pixelsPerByte = cinfo.arith_code ? 65536 : 512;
     return pixels <= inputSize * pixelsPerByte + 65536;
 }
@@ -122,20 +120,54 @@ QRgb cmykPixel(const unsigned char* p, bool inverted) {
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-} // namespace
-
-QImage decode(const QByteArray& data) {
+// Reads the header of data into d; throws when it is no JPEG or its size cannot be right.
+void readCheckedHeader(Decoder& d, const QByteArray& data) {
     if (data.isEmpty())
         throw JpegError("Not a JPEG file: no data");
-    Decoder d;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     if (!readHeader(&d, bytes, static_cast<unsigned long>(data.size())))
         fail("Cannot read JPEG header", d.err);
-    jpeg_decompress_struct& cinfo = d.cinfo;
+    const jpeg_decompress_struct& cinfo = d.cinfo;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || !plausibleSize(cinfo, data.size()))
         throw JpegError("JPEG picture size " + std::to_string(cinfo.image_width) + " x " +
                         std::to_string(cinfo.image_height) + " is not plausible for " +
                         std::to_string(data.size()) + " bytes of data");
+}
+
+} // namespace
+
+QSize pictureSize(const QByteArray& data) {
+    Decoder d;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    if (data.isEmpty() || !readHeader(&d, bytes, static_cast<unsigned long>(data.size())))
+        return {};
+    return QSize(int(std::min<JDIMENSION>(d.cinfo.image_width, INT_MAX)),
+                 int(std::min<JDIMENSION>(d.cinfo.image_height, INT_MAX)));
+}
+
+void verify(const QByteArray& data) {
+    Decoder d;
+    readCheckedHeader(d, data);
+    // Decoded in the file's own colour space, one row at a time: only completeness counts.
+    if (!startDecompress(&d))
+        fail("Cannot decode JPEG data", d.err);
+    std::vector<unsigned char> row(size_t(d.cinfo.output_width) *
+                                   size_t(d.cinfo.output_components));
+    while (d.cinfo.output_scanline < d.cinfo.output_height)
+        if (!readRow(&d, row.data()))
+            fail("Damaged JPEG data", d.err);
+    if (!finishDecompress(&d))
+        fail("Damaged JPEG data", d.err);
+}
+
+QImage decode(const QByteArray& data) {
+    Decoder d;
+    readCheckedHeader(d, data);
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    if (qint64(cinfo.image_width) * cinfo.image_height > maxPixels)
+        throw JpegError("JPEG picture of " + std::to_string(cinfo.image_width) + " x " +
+                        std::to_string(cinfo.image_height) + " pixels is larger than " +
+                        std::to_string(maxPixels) + " pixels");
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
@@ -171,17 +203,6 @@ QImage decode(const QByteArray& data) {
     if (!finishDecompress(&d))
         fail("Damaged JPEG data", d.err);
     return image;
-}
-
-QSize pictureSize(const QByteArray& data) {
-    if (data.isEmpty())
-        throw JpegError("Not a JPEG file: no data");
-    Decoder d;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    if (!readHeader(&d, bytes, static_cast<unsigned long>(data.size())))
-        fail("Cannot read JPEG header", d.err);
-    return QSize(int(std::min<JDIMENSION>(d.cinfo.image_width, INT_MAX)),
-                 int(std::min<JDIMENSION>(d.cinfo.image_height, INT_MAX)));
 }
 
 QImage decodeFile(const QString& path) {

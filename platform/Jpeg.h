@@ -15,14 +15,18 @@ public:
 
 namespace Jpeg {
 
-// Larger pictures are refused before anything is allocated.
+// Larger pictures are not decoded: refused before anything is allocated.
 constexpr qint64 maxPixels = 100'000'000;
 
 // Decoded pictures are QImage::Format_RGB32 (grey and CMYK files are converted).
 QImage decode(const QByteArray& data);
-QImage decodeFile(const QString& path);
-// The picture's size from its header alone, so a caller can refuse it before it is decoded.
+// Checks that data is a JPEG file that decodes to its end, of any size, without keeping the
+// picture; throws JpegError otherwise.
+void verify(const QByteArray& data);
+// The picture size its header states, so a caller can refuse a picture before it is decoded;
+// invalid when there is no readable header.
 QSize pictureSize(const QByteArray& data);
+QImage decodeFile(const QString& path);
 
 // quality 1..100.
 QByteArray encode(const QImage& image, int quality);

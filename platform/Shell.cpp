@@ -1,6 +1,5 @@
 #include "platform/Shell.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -129,12 +128,6 @@ QString programOfDesktopId(const QString& id) {
 
 } // namespace
 
-QString programFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
-}
-
 bool openWithDefaultProgram(const QString& pathOrAddress, QString* error) {
     if (pathOrAddress.trimmed().isEmpty()) {
         setError(error, QStringLiteral("Ingen fil eller adress angiven."));
@@ -162,9 +155,9 @@ bool openWithDefaultProgram(const QString& pathOrAddress, QString* error) {
     return started;
 }
 
-QString defaultBrowserProgram() {
-    for (const QString& mimeType :
-         {QStringLiteral("x-scheme-handler/http"), QStringLiteral("text/html")}) {
+// The program of the first default desktop entry, for the first type that has one.
+QString defaultProgramFor(const QStringList& mimeTypes) {
+    for (const QString& mimeType : mimeTypes) {
         for (const QString& id : defaultsFromXdgMime(mimeType) + defaultsFromLists(mimeType)) {
             const QString program = programOfDesktopId(id);
             if (!program.isEmpty())
@@ -172,6 +165,17 @@ QString defaultBrowserProgram() {
         }
     }
     return {};
+}
+
+QString defaultBrowserProgram() {
+    return defaultProgramFor(
+        {QStringLiteral("x-scheme-handler/http"), QStringLiteral("text/html")});
+}
+
+QString defaultProgramForScheme(const QString& scheme) {
+    if (scheme.isEmpty())
+        return {};
+    return defaultProgramFor({QStringLiteral("x-scheme-handler/") + scheme.toLower()});
 }
 
 bool startDetached(const QString& program, const QStringList& args, QString* error) {

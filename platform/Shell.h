@@ -14,6 +14,8 @@ bool openWithDefaultProgram(const QString& pathOrAddress, QString* error = nullp
 
 // The executable the desktop uses for web pages (HTML files, http addresses); empty when none.
 QString defaultBrowserProgram();
+// The executable the desktop uses for addresses of a scheme ("mailto"); empty when none.
+QString defaultProgramForScheme(const QString& scheme);
 
 // Starts a program detached with the given arguments, each passed as one argument.
 bool startDetached(const QString& program, const QStringList& args, QString* error = nullptr);

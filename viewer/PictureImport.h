@@ -6,18 +6,20 @@ namespace PictureImport {
 
 enum class Result {
     Ok,
-    TargetNotCreated, // "Kan inte skapa filen " + target
-    SourceNotOpened,  // "Kan inte öppna filen / Filen finns inte."
-    ReadFailed,
+    TargetNotCreated,   // "Kan inte skapa filen " + target
+    SourceNotOpened,    // missing, or a folder
+    SourceNoPermission, // there, but not readable for this user
+    SourceTooLarge,
+    InvalidPicture, // not a JPEG file that decodes to its end
     WriteFailed,
 };
 
-// On any failure after the target was created the target is removed again: the host takes a
-// file at that path for an imported picture. A source that is the target itself is refused
-// and left as it is.
+// The host stores what it finds at target as the imported JPEG picture, so only a picture that
+// decodes completely is copied, and on any failure no file is left at target. A source that is
+// the target itself is refused and left as it is. The bytes written are the ones checked.
 Result importPicture(const QString& source, const QString& target, bool base64);
 
 // The Swedish message for a failed import.
-QString message(Result result, const QString& target);
+QString message(Result result, const QString& source, const QString& target);
 
 } // namespace PictureImport

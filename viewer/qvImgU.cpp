@@ -1,17 +1,16 @@
 #include "viewer/qvImgU.h"
 
-#include "platform/FileDialog.h"
-#include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
+#include "viewer/PictureDialogs.h"
 #include "viewer/PictureImport.h"
 #include "viewer/PictureLoader.h"
 #include "viewer/PicturePrint.h"
+#include "viewer/PictureSave.h"
 #include "viewer/ViewerArt.h"
 #include "viewer/ViewerMessages.h"
 #include "viewer/ViewerSettings.h"
 #include "viewer/ZoomRules.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -19,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -108,12 +106,11 @@ std::optional<int> TMainForm::start() {
 
     const PictureLoader::Loaded loaded = PictureLoader::load(FileName);
     if (loaded.error != PictureLoader::Error::None) {
-        showMessage(loaded.error == PictureLoader::Error::InvalidFormat
-                        ? ViewerMessages::invalidFormat()
-                        : ViewerMessages::cannotOpen());
+        showMessage(PictureLoader::message(loaded.error, FileName, loaded.statedSize));
         return 1;
     }
     mcmImageCtrl->setPicture(loaded.image);
+    original_ = {loaded.data, loaded.format};
 
     if (args_.mode == ViewerMode::Print)
         return printPicture() ? 0 : 1;
@@ -143,17 +140,15 @@ int TMainForm::runImport() {
     const PictureImport::Result result =
         PictureImport::importPicture(FileName, args_.TargetName, args_.Base64Output);
     if (result != PictureImport::Result::Ok) {
-        showMessage(PictureImport::message(result, args_.TargetName));
+        showMessage(PictureImport::message(result, FileName, args_.TargetName));
         return 1;
     }
     return 0;
 }
 
 QString TMainForm::choosePicture() {
-    QFileDialog dialog(nullptr, QStringLiteral("Öppna bild"), lastDir_, ViewerMessages::jpegFilter);
-    qv::prepareSwedishFileDialog(dialog, QStringLiteral("Öppna"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QFileDialog dialog(nullptr, QString(), lastDir_);
+    PictureDialogs::prepareOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -215,31 +210,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-static bool isJpegName(const QString& suffix) {
-    return suffix.isEmpty() || suffix == "jpg" || suffix == "jpeg" || suffix == "jpe" ||
-           suffix == "jfif";
-}
-
-static QByteArray encodePicture(const QImage& picture, const QString& suffix) {
-    if (isJpegName(suffix))
-        return qv::Jpeg::encode(picture, 95);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, suffix.toLatin1());
-    if (!writer.write(picture))
-        return {};
-    return data;
-}
-
 bool TMainForm::savePictureAs(const QString& path) {
     if (QFileInfo::exists(path)) {
         showMessage(ViewerMessages::fileExists());
         return false;
     }
     try {
-        const QByteArray data =
-            encodePicture(mcmImageCtrl->picture(), QFileInfo(path).suffix().toLower());
+        const QByteArray data = PictureSave::bytesToSave(mcmImageCtrl->picture(), original_, path);
         QSaveFile file(path);
         if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
             !file.commit()) {
@@ -254,13 +231,9 @@ bool TMainForm::savePictureAs(const QString& path) {
 }
 
 void TMainForm::SaveButtonClick() {
-    QFileDialog dialog(this, QStringLiteral("Spara som"), lastDir_, ViewerMessages::jpegFilter);
-    qv::prepareSwedishFileDialog(dialog, QStringLiteral("Spara"));
+    QFileDialog dialog(this, QString(), lastDir_);
     // Existing files are refused with the viewer's own message, not replaced after a question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("jpg");
-    dialog.setSizeGripEnabled(true);
+    PictureDialogs::prepareSaveDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     savePictureAs(dialog.selectedFiles().first());

@@ -2,6 +2,7 @@
 // The viewer's one window. Its start decides the whole run: import and print mode finish
 // inside start(), view mode leaves the window to the user.
 #include "viewer/ImageControl.h"
+#include "viewer/PictureSave.h"
 #include "viewer/ViewerCommandLine.h"
 
 #include <QMainWindow>
@@ -57,6 +58,7 @@ private:
     int ImageWidth = 0;
     int ImageHeight = 0;
     QString lastDir_;
+    PictureSave::Original original_; // the file as loaded
 
     QToolButton* SaveButton = nullptr;
     QToolButton* PrintButton = nullptr;

@@ -1,5 +1,6 @@
 // EditProperties of the objects that carry clinical data: each fills its dialog, shows it
-// modally and applies it on "&Spara". Kept here so that the object folder has no widget code.
+// modally and applies it on "&Spara" unless the object is read-only. Kept here so that the object
+// folder has no widget code.
 #include "drawtool/dialogs/fPropNeedle.h"
 #include "drawtool/dialogs/fPropRgn.h"
 #include "drawtool/dialogs/fPropSymbol.h"
@@ -16,6 +17,16 @@
 #include <QLabel>
 #include <QSlider>
 
+namespace {
+
+// Shows the dialog; true when its input is to be applied. The dialog of an object of a signed
+// registration only shows, so "&Spara" there changes nothing.
+bool editAccepted(QDialog& dialog, bool readOnly) {
+    return RunModal(dialog) == QDialog::Accepted && !readOnly;
+}
+
+} // namespace
+
 void TPainRgn::EditProperties() {
     TfrmPropRgn dialog(Owner ? Owner->DialogParent() : nullptr);
     dialog.InitVas(Vas1, Vas2);
@@ -23,7 +34,7 @@ void TPainRgn::EditProperties() {
     dialog.memComment->setPlainText(Comment);
     dialog.setWindowTitle(QStringLiteral("Egenskaper områdesmarkering"));
     dialog.SetInputsEnabled(!ReadOnly);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (!editAccepted(dialog, ReadOnly))
         return;
     MarkChanged();
     PainName = dialog.PainTypeValue();
@@ -40,7 +51,7 @@ void TPainSymbol::EditProperties() {
     dialog.lblSymDll->setText(SymDll);
     dialog.lblSymIndex->setText(QString::number(SymIndex));
     dialog.SetInputsEnabled(!ReadOnly);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (!editAccepted(dialog, ReadOnly))
         return;
     MarkChanged();
     SetValue(dialog.memValue->toPlainText());
@@ -56,7 +67,7 @@ void TPainTNS::EditProperties() {
     dialog.memComment->setPlainText(Comment);
     dialog.setWindowTitle(QStringLiteral("Egenskaper TENS"));
     dialog.SetInputsEnabled(!ReadOnly);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (!editAccepted(dialog, ReadOnly))
         return;
     MarkChanged();
     Pulse = dialog.tbarPulse->value();
@@ -73,7 +84,7 @@ void TPainUltra::EditProperties() {
     dialog.udMinutes->SetPosition(Minutes);
     dialog.memComment->setPlainText(Comment);
     dialog.SetInputsEnabled(!ReadOnly);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (!editAccepted(dialog, ReadOnly))
         return;
     MarkChanged();
     SetHertz(dialog.cboHertz->currentIndex() == 1 ? 3 : 1);
@@ -108,7 +119,7 @@ void TPainNeedle::EditProperties() {
     const QString oldMeridian = Meridian;
     const int oldPoint = Point;
     const int oldDirection = Direction;
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (!editAccepted(dialog, ReadOnly))
         return;
 
     MarkChanged();

@@ -2,7 +2,9 @@
 // The drawing document as a file. Everything the binding does not know (host data, comments,
 // processing instructions, unknown elements and attributes, the whitespace between elements)
 // is written back as it was read. Saving writes a complete temporary file in the document's
-// folder and renames it over the document, so a failed save leaves the file as it was.
+// folder and renames it over the document, so a failed save leaves the file as it was. Where the
+// folder takes no new file but the document is writable, the document is written in place,
+// read back, and restored from its old bytes when that fails.
 #include "drawtool/document/QVXMLclasses.h"
 #include "platform/Status.h"
 
@@ -16,6 +18,9 @@ class TXMLQVDrawDocument {
 public:
     // Largest document accepted; a real one is a few megabytes at most.
     static constexpr qint64 MaxFileSize = qint64(256) << 20;
+    // Deepest nesting of elements accepted. A real document nests a few levels; host content
+    // may add some. Saving lays out kept elements level by level, so depth is bounded here.
+    static constexpr int MaxDepth = 256;
 
     TXMLQVDrawDocument();
     ~TXMLQVDrawDocument();
@@ -24,7 +29,7 @@ public:
 
     // Reads the file and binds its root. On failure the document is left empty and the status
     // carries a Swedish message for the user (missing file, unreadable, too large, not
-    // well-formed, no QVDraw root).
+    // well-formed, nested deeper than MaxDepth, no QVDraw root).
     qv::Status LoadFromFile(const QString& fileName);
     // The same from bytes already read; `fileName` only names the document in messages.
     qv::Status LoadFromBytes(const QByteArray& bytes, const QString& fileName = QString());
@@ -48,10 +53,13 @@ public:
 
     // The document as saved: XML declaration version "1.0" and encoding "ISO-8859-1", characters
     // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the
-    // style of the surrounding file.
+    // style of the surrounding file. A character beyond Latin-1 where XML allows no reference (a
+    // name, a comment, a processing instruction, a CDATA section) makes the whole document UTF-8,
+    // declared so: every character comes back as it was read.
     QByteArray SaveToBytes();
-    // Saves to the file it was loaded from, or to another path. On failure the file on disk is
-    // untouched and the status carries a Swedish message naming the cause.
+    // Saves to the file it was loaded from, or to another path. On failure the file on disk holds
+    // what it held before (the message says so, or that it could not be restored) and the
+    // status carries a Swedish message naming the cause.
     qv::Status Save();
     qv::Status SaveToFile(const QString& fileName);
 

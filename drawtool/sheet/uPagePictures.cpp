@@ -48,11 +48,9 @@ QImage TPagePictures::picture(const QString& key, const QString& name,
     const std::optional<QByteArray> bytes = read(error);
     if (!bytes)
         return {};
-    QSize size;
-    try {
-        size = qv::Jpeg::pictureSize(*bytes);
-    } catch (const qv::JpegError& e) {
-        error = damaged(QString::fromStdString(e.what()));
+    const QSize size = qv::Jpeg::pictureSize(*bytes);
+    if (!size.isValid()) {
+        error = damaged(QStringLiteral("Cannot read JPEG header"));
         return {};
     }
     const qint64 pixels = qint64(size.width()) * size.height();

@@ -6,6 +6,7 @@
 #include "drawtool/objects/uPainTNS.h"
 #include "drawtool/objects/uPainText.h"
 #include "drawtool/render/uPenStyles.h"
+#include "drawtool/sheet/uMoveLimit.h"
 #include "drawtool/sheet/uPainSheetModel.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -290,10 +291,13 @@ void TPainSheetModel::MouseMove(int x, int y) {
     case HandleLeft:
         current->StartX = x;
         break;
-    default:
-        current->MoveBy(x - LastMouse.x(), y - LastMouse.y());
-        LastMouse = QPoint(x, y);
+    default: {
+        // Held at the edge, the object stays under the point where it was taken.
+        const QPoint step = LimitMove(*current, QPoint(x, y) - LastMouse, Background.size());
+        current->MoveBy(step.x(), step.y());
+        LastMouse += step;
         break;
+    }
     }
     moved_ = true;
     current->BuildRegion();

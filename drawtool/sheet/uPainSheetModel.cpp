@@ -2,6 +2,7 @@
 
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainTNS.h"
+#include "drawtool/sheet/uMoveLimit.h"
 #include "platform/MessageBox.h"
 
 #include <QPainter>
@@ -245,7 +246,15 @@ void TPainSheetModel::KeyMoveSelected(int key) {
             continue;
         if (auto* needle = dynamic_cast<TPainNeedle*>(g.get()); needle && !needle->Libero)
             continue;
-        g->NudgeByKey(key);
+        const QPoint step = ArrowKeyStep(key, 2);
+        const QPoint allowed = LimitMove(*g, step, Background.size());
+        if (allowed == step) {
+            g->NudgeByKey(key);
+        } else if (!allowed.isNull()) {
+            // The last bit up to the edge.
+            g->MoveBy(allowed.x(), allowed.y());
+            g->BuildRegion();
+        }
     }
     state_.SetDocumentChanged();
     Redraw();

@@ -3,7 +3,7 @@
 namespace hostprotocol {
 
 bool IsQuitRequest(const QString& clipboardText, const QString& patientID) {
-    if (patientID.isEmpty() || !clipboardText.startsWith(QuitPrefix))
+    if (!clipboardText.startsWith(QuitPrefix))
         return false;
     return clipboardText.mid(QuitPrefix.size(), PatientIDLength) == patientID;
 }

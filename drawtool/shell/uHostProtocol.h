@@ -12,7 +12,7 @@ constexpr int PatientIDLength = 6;
 constexpr int PollIntervalMs = 2000;
 
 // True when the clipboard text asks the tool that holds this patient to close. An identifier
-// longer than the host sends never matches, nor does an empty one.
+// longer than the host sends never matches; a document without one is closed by the bare prefix.
 bool IsQuitRequest(const QString& clipboardText, const QString& patientID);
 
 } // namespace hostprotocol

@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -453,7 +454,11 @@ bool TfrmMain::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString
         handled = true;
     }
     if (text && !ctrl) {
-        if (IsTextEditKey(vk))
+        // Every character the keyboard produces is typed, whatever the layout or its key code
+        // (hyphen, dead-key letters, ß); the editing keys go by their codes.
+        const bool printable =
+            std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+        if (IsTextEditKey(vk) || printable)
             text->EditKey(vk, typed);
         return true;
     }

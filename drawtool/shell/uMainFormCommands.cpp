@@ -15,12 +15,14 @@
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 // --- image pages ---------------------------------------------------------------------------
 
@@ -70,6 +72,15 @@ void TfrmMain::CloseImage() {
     TPainSheetModel* sheet = ActiveSheet();
     if (!sheet)
         return;
+    // Closing drops the image from the document, and a signed registration never changes.
+    if (std::any_of(sheet->Layers.begin(), sheet->Layers.end(),
+                    [](const TLayer* layer) { return layer->Sign; })) {
+        qv::MessageBox::show(qv::MessageKind::Information,
+                             QStringLiteral("Bilden har signerade registreringar och kan inte "
+                                            "stängas. Signerade registreringar kan inte ändras."),
+                             qv::MessageButton::Ok, this);
+        return;
+    }
     if (sheet->LiveCount() > 0 &&
         qv::MessageBox::show(qv::MessageKind::Confirmation,
                              QStringLiteral("Vid stängning av bild raderas även alla "
@@ -264,8 +275,9 @@ void TfrmMain::SaveAndClose() {
 }
 
 void TfrmMain::PollClipboard() {
-    // A question or a save is under way; the next tick looks again.
-    if (inCloseQuery_ || closed_)
+    // A question, a dialog with the user's input or a save is under way; the next tick looks
+    // again.
+    if (inCloseQuery_ || closed_ || QApplication::activeModalWidget())
         return;
     const QString text = qv::Clipboard::current().text();
     if (text == declinedRequest_ || !hostprotocol::IsQuitRequest(text, patientID_))

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -38,6 +40,10 @@ const QHash<QString, QByteArray> Pages{
      "<a href='/journal.txt' style='display:block;position:fixed;left:0;top:0;right:0;bottom:0;"
      "background:#2050c0'></a></body></html>"},
     {"/journal.txt", "rad 1\nrad 2\n"},
+    {"/post.html",
+     "<!DOCTYPE html><html><head><title>Post</title></head><body style='margin:0'>"
+     "<a href='mailto:mottagning@example.se?subject=Remiss' style='display:block;position:fixed;"
+     "left:0;top:0;right:0;bottom:0;background:#2050c0'></a></body></html>"},
     {"/langsam.html", "<!DOCTYPE html><html><body style='background:#30a040'></body></html>"},
 };
 const QHash<QString, int> Delays{{"/langsam.html", 5000}};
@@ -64,8 +70,18 @@ public:
 
     // Waits for a state line after those already seen; the text of the last one matched.
     bool waitForState(const QString& pattern, int timeoutMs = 20000) {
-        const QRegularExpression expected("^qvbrows-state " + pattern + "$",
-                                          QRegularExpression::MultilineOption);
+        return waitForLine("qvbrows-state " + pattern, timeoutMs);
+    }
+    // The same for the text of a page that finished loading, and a message of the status bar.
+    bool waitForText(const QString& pattern, int timeoutMs = 20000) {
+        return waitForLine("qvbrows-text " + pattern, timeoutMs);
+    }
+    bool waitForMessage(const QString& pattern, int timeoutMs = 20000) {
+        return waitForLine("qvbrows-message " + pattern, timeoutMs);
+    }
+
+    bool waitForLine(const QString& pattern, int timeoutMs) {
+        const QRegularExpression expected("^" + pattern + "$", QRegularExpression::MultilineOption);
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -431,4 +447,81 @@ TEST(BrowserE2e, DefaultModeHandsTheAddressOverOrFallsBackToTheOwnWindow) {
         ASSERT_FALSE(window.isEmpty()) << b.app.output().toStdString();
         EXPECT_TRUE(pageShows(window, SecondPageColour, "default-fallback"));
     }
+}
+
+// A mail link opens the desktop's mail program; the window stays on its page with nothing to go
+// back to. Without a mail program the status bar says so.
+TEST(BrowserE2e, MailLinkGoesToTheDesktopAndLeavesTheHistoryAlone) {
+    REQUIRE_BROWSER();
+    LoopbackServer server(Pages);
+    ASSERT_TRUE(server.startListening());
+    const QString start = server.address("/post.html");
+    const QString mail = "mailto:mottagning@example.se?subject=Remiss";
+    QTemporaryDir dir;
+    const QString record = dir.filePath("opened.txt");
+    const QString opener = writeRecorder(dir.path(), "xdg-open", record);
+
+    for (const bool hasMailProgram : {true, false}) {
+        SCOPED_TRACE(hasMailProgram ? "with a mail program" : "without one");
+        QFile::remove(record);
+        Browser b;
+        isolateDesktop(b, dir);
+        if (hasMailProgram) {
+            QDir(dir.path()).mkpath("post/applications");
+            QFile entry(dir.filePath("post/applications/testpost.desktop"));
+            ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Testpost\nExec=" +
+                        opener.toUtf8() + " %u\n");
+            entry.close();
+            QFile list(QDir(b.app.configHome()).filePath("mimeapps.list"));
+            ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+            list.write("[Default Applications]\nx-scheme-handler/mailto=testpost.desktop\n");
+            list.close();
+            b.app.setEnv("XDG_DATA_HOME", dir.filePath("post"));
+        }
+        b.app.setEnv("PATH", dir.path() + ":" + qEnvironmentVariable("PATH"));
+        ASSERT_TRUE(b.app.start({start, "VISA"}));
+        ASSERT_TRUE(b.waitForState(state(start, 0, 0)));
+        const QString window = settledWindow();
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(pageShows(window, FirstPageColour, "mail-start"));
+        ASSERT_TRUE(activateWindow(window));
+        ASSERT_TRUE(clickAt(window, 400, 300));
+
+        const qsizetype afterStart = b.seen;
+        const QString said = hasMailProgram ? "öppnas i datorns program för sådana adresser\\."
+                                            : "kunde inte öppnas: datorn har inget program .*";
+        EXPECT_TRUE(b.waitForMessage(QRegularExpression::escape(mail) + " " + said));
+        if (hasMailProgram)
+            EXPECT_EQ(waitForRecord(record), QStringList{mail});
+        else
+            EXPECT_FALSE(QFileInfo::exists(record));
+        // No navigation was recorded: the engine may flag a load for a moment, but every state
+        // since the page's own shows its address with nothing to go back or forward to.
+        const QRegularExpression otherState("^qvbrows-state (?!" + state(start, 0, 0).chopped(1) +
+                                                "[01]$)",
+                                            QRegularExpression::MultilineOption);
+        EXPECT_FALSE(otherState.match(b.output, afterStart).hasMatch()) << b.output.toStdString();
+        EXPECT_TRUE(pageShows(window, FirstPageColour, "mail-after"));
+    }
+}
+
+// The engine's own pages follow the program's language, not the system's.
+TEST(BrowserE2e, EnginePagesAreSwedishOnAnEnglishSystem) {
+    REQUIRE_BROWSER();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+    Browser b;
+    for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"})
+        b.app.setEnv(name, "en_US.UTF-8");
+    b.app.setEnv("LANGUAGE", "en_US:en");
+    ASSERT_TRUE(b.app.start({refused, "VISA"}));
+    // The error page is in Swedish; its English counterpart is "This site can't be reached".
+    EXPECT_TRUE(b.waitForText(".*Webbplatsen .*127\\.0\\.0\\.1.*"));
+    EXPECT_FALSE(b.output.contains("reached")) << b.output.toStdString();
 }

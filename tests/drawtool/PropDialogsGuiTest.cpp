@@ -128,6 +128,7 @@ TEST(PropDialogs, CancelAndEscapeChangeNothing) {
     EXPECT_EQ(rgn->Comment, QStringLiteral("före"));
 }
 
+// "&Spara" in the dialog of a read-only object changes nothing, not even the document's state.
 TEST(PropDialogs, ReadOnlyObjectsShowTheirValuesWithEveryInputDisabled) {
     PainTestOwner owner;
     TPainRgn* rgn = region(owner);
@@ -143,19 +144,33 @@ TEST(PropDialogs, ReadOnlyObjectsShowTheirValuesWithEveryInputDisabled) {
     EXPECT_EQ(rgn->PainName, QStringLiteral("Molande"));
 
     TPainTNS tens(&owner);
+    tens.Minutes = 12;
     tens.ReadOnly = true;
     {
-        auto runner = answer<TfrmPropTNS>([](TfrmPropTNS& d) { expectReadOnly(d); }, false);
+        auto runner = answer<TfrmPropTNS>([](TfrmPropTNS& d) {
+            expectReadOnly(d);
+            d.udMinutes->SetPosition(30);
+        });
         tens.EditProperties();
     }
+    EXPECT_EQ(tens.Minutes, 12);
     TNeedleData data;
     data.Libero = true;
     data.X = 50;
     data.Y = 50;
     auto needle = TPainNeedle::Create(&owner, data);
     needle->ReadOnly = true;
-    auto runner = answer<TfrmNeedleProp>([](TfrmNeedleProp& d) { expectReadOnly(d); }, false);
-    needle->EditProperties();
+    const QPoint tip = needle->Tip();
+    {
+        auto runner = answer<TfrmNeedleProp>([](TfrmNeedleProp& d) {
+            expectReadOnly(d);
+            d.cboDirection->setCurrentIndex(3);
+        });
+        needle->EditProperties();
+    }
+    EXPECT_EQ(needle->Direction, data.Direction);
+    EXPECT_EQ(needle->Tip(), tip);
+    EXPECT_FALSE(owner.documentChanged);
     qv::Locale::resetToSystem();
 }
 

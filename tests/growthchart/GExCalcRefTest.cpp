@@ -1,5 +1,5 @@
 // Calculated references: the formula grammar, evaluation, sampling and the written form.
-#include "growthchart/engine/GExCalcRef.h"
+#include "growthchart/engine/refs/GExCalcRef.h"
 
 #include "platform/Locale.h"
 
@@ -109,7 +109,7 @@ TEST(Formula, WrittenTextReadsBackToTheSameCoefficients) {
 }
 
 TEST(CalculatedContainer, SamplesUpToOneStepBeyondTheMaximum) {
-    TGExCalculatedReferenceContainer c(nullptr);
+    TGExCalculatedReferenceContainer c;
     c.MinCA = 24;
     c.MaxCA = 40.1L;
     c.StepCA = 2;
@@ -131,7 +131,7 @@ TEST(CalculatedContainer, SamplesUpToOneStepBeyondTheMaximum) {
 }
 
 TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
-    TGExCalculatedReferenceContainer down(nullptr);
+    TGExCalculatedReferenceContainer down;
     down.MinCA = 40;
     down.MaxCA = 24;
     down.StepCA = -2;
@@ -139,7 +139,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
     ASSERT_EQ(down.Count(), 9);
     EXPECT_EQ(down.RowX(8), 24);
 
-    TGExCalculatedReferenceContainer none(nullptr);
+    TGExCalculatedReferenceContainer none;
     none.StepCA = 0;
     none.Calculate("", "", "", ""); // a zero step does nothing, not even parse
     EXPECT_EQ(none.Count(), 0);
@@ -153,7 +153,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
         {0, 1e12L, 1e-6L, "MinCA: 0.00, MaxCA: 1000000000000.00, StepCA: 0.00"},
     };
     for (const auto& r : refused) {
-        TGExCalculatedReferenceContainer c(nullptr);
+        TGExCalculatedReferenceContainer c;
         c.MinCA = r.min;
         c.MaxCA = r.max;
         c.StepCA = r.step;
@@ -170,7 +170,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
 }
 
 TEST(CalculatedContainer, ParseErrorKeepsTheFormulasBeforeIt) {
-    TGExCalculatedReferenceContainer c(nullptr);
+    TGExCalculatedReferenceContainer c;
     c.MinCA = 0;
     c.MaxCA = 1;
     c.StepCA = 1;

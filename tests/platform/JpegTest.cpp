@@ -155,9 +155,14 @@ TEST(Jpeg, FilesRoundTripAndErrorsNameTheFile) {
 TEST(Jpeg, DamagedAndTruncatedDataThrow) {
     const QByteArray good = qv::Jpeg::encode(noise(96, 96, 3), 90);
     ASSERT_TRUE(qv::Jpeg::looksLikeJpeg(good));
+    EXPECT_NO_THROW(qv::Jpeg::verify(good));
+    EXPECT_EQ(qv::Jpeg::pictureSize(good), QSize(96, 96));
+    EXPECT_FALSE(qv::Jpeg::pictureSize(good.left(20)).isValid());
     for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(20),
-                                   sofSizeOffset(good) + 2, good.size() / 2, good.size() - 2})
+                                   sofSizeOffset(good) + 2, good.size() / 2, good.size() - 2}) {
         EXPECT_THROW(qv::Jpeg::decode(good.left(length)), qv::JpegError) << "length " << length;
+        EXPECT_THROW(qv::Jpeg::verify(good.left(length)), qv::JpegError) << "length " << length;
+    }
 
     std::mt19937 random(11);
     for (int i = 0; i < 50; ++i) {

@@ -167,4 +167,16 @@ TEST_F(DefaultBrowser, HtmlFilesAssociationAndProgramFromPath) {
     EXPECT_EQ(qv::Shell::defaultBrowserProgram(), QStandardPaths::findExecutable("sh"));
 }
 
+TEST_F(DefaultBrowser, ProgramForAnotherSchemeComesFromItsOwnAssociation) {
+    EXPECT_EQ(qv::Shell::defaultProgramForScheme("mailto"), QString());
+    write("XDG_CONFIG_HOME/mimeapps.list",
+          "[Default Applications]\nx-scheme-handler/http=webbl.desktop\n"
+          "x-scheme-handler/mailto=post.desktop\n");
+    write("XDG_DATA_HOME/applications/webbl.desktop", "[Desktop Entry]\nExec=sh %u\n");
+    write("XDG_DATA_HOME/applications/post.desktop",
+          "[Desktop Entry]\nExec=\"" + recorder.toUtf8() + "\" %u\n");
+    EXPECT_EQ(qv::Shell::defaultProgramForScheme("mailto"), recorder);
+    EXPECT_EQ(qv::Shell::defaultProgramForScheme("tel"), QString());
+}
+
 } // namespace

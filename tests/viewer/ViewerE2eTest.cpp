@@ -64,11 +64,14 @@ TEST(ViewerE2e, TooFewArgumentsEndAtOnce) {
 TEST(ViewerE2e, ImportAnswersTheOpenDialogAndWritesBase64) {
     QV_REQUIRE_DISPLAY();
     QTemporaryDir dir;
-    // Any bytes: the import copies the picked file without decoding it.
-    QByteArray source(2 * 12288 + 5, '\0');
+    // Noise keeps the file larger than two Base64 blocks.
+    QImage noise(200, 150, QImage::Format_RGB32);
     QRandomGenerator random(7);
-    for (char& c : source)
-        c = static_cast<char>(random.bounded(256));
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    const QByteArray source = qv::Jpeg::encode(noise, 95);
+    ASSERT_GT(source.size(), 2 * 12288);
     const QString sourcePath = dir.filePath("röntgen bild.jpg");
     {
         QFile file(sourcePath);
@@ -95,6 +98,31 @@ TEST(ViewerE2e, ImportAnswersTheOpenDialogAndWritesBase64) {
     EXPECT_EQ(readFile(target), expected.toLatin1());
     EXPECT_EQ(clipboardText(), "");
     EXPECT_EQ(settingOf(app, "Software\\Quorvik\\QVImg2", "LastDir"), dir.path());
+}
+
+TEST(ViewerE2e, ImportOfAFileThatIsNoPictureSaysSoAndEndsWithStatus1) {
+    QV_REQUIRE_DISPLAY();
+    QTemporaryDir dir;
+    {
+        QFile text(dir.filePath("remiss.jpg"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Remiss: se bifogad bild.\n");
+    }
+    const QString target = dir.filePath("import.jpg");
+    E2eApp app("qvimg");
+    ASSERT_TRUE(app.start({"Import", target, "-N"}));
+    const QString dialog = waitForWindow(dialogTitle);
+    ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(typeText(dialog, dir.filePath("remiss.jpg")));
+    ASSERT_TRUE(sendKeys(dialog, {"Return"}));
+    // The message box under the application's title.
+    const QString message = waitForWindow("^Quorvik Image Viewer$");
+    ASSERT_FALSE(message.isEmpty()) << app.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_TRUE(sendKeys(message, {"Return"}));
+    ASSERT_TRUE(app.waitForExit(10000));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST(ViewerE2e, CancelledImportWritesNothingAndClearsTheClipboard) {

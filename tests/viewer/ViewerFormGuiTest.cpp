@@ -85,8 +85,9 @@ TEST_F(ViewerFormTest, LoadFailuresEndWithTheirMessage) {
     EXPECT_EQ(exitCode_, 1);
     startForm({"Bild", damaged.fileName(), "-p"});
     EXPECT_EQ(exitCode_, 1);
-    EXPECT_EQ(messages_,
-              QStringList({"Kan inte öppna filen / Filen finns inte.", "Ogiltigt bildformat."}));
+    EXPECT_EQ(messages_, QStringList({"Kan inte öppna filen / Filen finns inte.\n" +
+                                          dir_.filePath("saknas.jpg"),
+                                      "Ogiltigt bildformat.\n" + damaged.fileName()}));
 }
 
 TEST_F(ViewerFormTest, ZoomButtonsDoubleAndHalveWithinTheLimits) {
@@ -221,4 +222,45 @@ TEST_F(ViewerFormTest, SaveRefusesExistingFilesAndWritesNewOnes) {
     }
     EXPECT_FALSE(form->savePictureAs(dir_.filePath("saknad mapp/ny.jpg")));
     EXPECT_EQ(messages_.last(), "Fel vid spara bild.");
+}
+
+// The viewer changes no picture: saving in the file's own format must not encode it again
+// (a second JPEG encoding loses detail of clinical photographs).
+TEST_F(ViewerFormTest, SavingInTheOwnFormatWritesTheFileItself) {
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 200));
+    const QString png = dir_.filePath("bild.png");
+    ASSERT_TRUE(image.save(png, "PNG"));
+    auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    const struct {
+        QString source;
+        const char* savedAs;
+        bool sameBytes;
+        QByteArray startsWith;
+    } cases[] = {
+        {picture_, "kopia.jpg", true, "\xFF\xD8\xFF"},
+        {picture_, "kopia.JPEG", true, "\xFF\xD8\xFF"},
+        {picture_, "kopia.jpe", true, "\xFF\xD8\xFF"},
+        {picture_, "kopia.png", false, "\x89PNG"},
+        {png, "kopia2.png", true, "\x89PNG"},
+        {png, "kopia2.jpg", false, "\xFF\xD8\xFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        auto form = startForm({"Bild", c.source, "VIEW"});
+        form->setZoom(300); // zooming changes the view, not the picture
+        const QString target = dir_.filePath(c.savedAs);
+        ASSERT_TRUE(form->savePictureAs(target));
+        const QByteArray saved = bytesOf(target);
+        EXPECT_EQ(saved == bytesOf(c.source), c.sameBytes);
+        EXPECT_TRUE(saved.startsWith(c.startsWith));
+        const auto reloaded = PictureLoader::load(target);
+        ASSERT_EQ(reloaded.error, PictureLoader::Error::None);
+        EXPECT_EQ(reloaded.image.size(), form->imageControl()->picture().size());
+    }
+    EXPECT_TRUE(messages_.isEmpty());
 }

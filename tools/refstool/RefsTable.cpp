@@ -1,7 +1,7 @@
 #include "RefsTable.h"
 
-#include "growthchart/engine/GExCalcRef.h"
-#include "growthchart/engine/GExLmsRef.h"
+#include "growthchart/engine/refs/GExCalcRef.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
 
 #include <QFile>
 #include <QStringList>
@@ -183,7 +183,7 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
         if (type == "calc") {
             if (!haveRange[0] || !haveRange[1] || !haveRange[2])
                 fail(path, 0, "calc needs minca, maxca and stepca");
-            auto* c = new TGExCalculatedReferenceContainer(nullptr);
+            auto* c = new TGExCalculatedReferenceContainer;
             c->MinCA = range[0];
             c->MaxCA = range[1];
             c->StepCA = range[2];
@@ -204,14 +204,14 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
         } else if (type == "sd") {
             if (classId != -1 && classId != 0 && classId != 4)
                 fail(path, 0, "an sd table has class 0 or 4");
-            auto* c = new TSdReferenceContainer(nullptr);
+            auto* c = new TSdReferenceContainer;
             c->ClassId = quint8(classId == -1 ? 0 : classId);
             c->Logarithmic = logarithmic;
             finish(c, name);
             for (const auto& r : rows)
                 c->AddRow(r[0], r[1], r[2], r[3], r[4]);
         } else {
-            auto* lms = new TLmsReferenceContainer(nullptr);
+            auto* lms = new TLmsReferenceContainer;
             lms->ClassId = 2;
             for (const auto& r : rows)
                 lms->AddRow(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
@@ -219,7 +219,7 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
             if (!name.isEmpty())
                 finish(owned.release(), name);
             for (const SdLine& line : sdLines) {
-                auto* sd = new TSdReferenceContainer(nullptr);
+                auto* sd = new TSdReferenceContainer;
                 finish(sd, line.name);
                 for (int i = 0; i < lms->Count(); ++i) {
                     const std::uint8_t* row = lms->Row(i);

@@ -1,4 +1,5 @@
 #include "drawtool/document/QVXMLdocument.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +229,101 @@ TEST_F(QVXMLdocument, DocumentsInOtherEncodingsReadTheirLetters) {
     }
 }
 
+// Every character of the document comes back as itself, and the declaration names the encoding
+// of the bytes: ISO-8859-1 with references in text and attribute values, UTF-8 as soon as a
+// character beyond Latin-1 stands where XML allows no reference.
+TEST_F(QVXMLdocument, EveryCharacterComesBackAndTheDeclarationNamesTheBytes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const QByteArray images =
+        "<Images><Image Typ=\"1\"><Pens><Pen Typ=\"2\" Coords=\"\"/></Pens></Image></Images>";
+    const Case cases[] = {
+        {"Windows-1252 euro sign and quotes",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QVDraw><JournalData "
+         "PatientStr=\"\x80 5 \x93x\x94 \xE5\"/>" +
+             images + "</QVDraw>",
+         false},
+        {"text and attribute values",
+         QStringLiteral("<QVDraw><Note v=\"ł €\">łódź ≥ 2</Note>").toUtf8() + images + "</QVDraw>",
+         false},
+        {"element name", QStringLiteral("<QVDraw><Värd_łódź/>").toUtf8() + images + "</QVDraw>",
+         true},
+        {"attribute name",
+         QStringLiteral("<QVDraw><JournalData ł=\"1\"/>").toUtf8() + images + "</QVDraw>", true},
+        {"comment", QStringLiteral("<QVDraw><!-- łódź -->").toUtf8() + images + "</QVDraw>", true},
+        {"processing instruction",
+         QStringLiteral("<QVDraw><?host ł?>").toUtf8() + images + "</QVDraw>", true},
+        {"CDATA",
+         QStringLiteral("<QVDraw><N><![CDATA[ł < 3]]></N>").toUtf8() + images + "</QVDraw>", true},
+        {"kept element inside the images",
+         QStringLiteral("<QVDraw><Images><Image Typ=\"1\"><Pens><Pen Typ=\"2\" "
+                        "łódź=\"x\"/></Pens></Image></Images></QVDraw>")
+             .toUtf8(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXMLQVDrawDocument document;
+        ASSERT_TRUE(document.LoadFromBytes(c.bytes).isOk());
+        const std::string before = outsideImages(document);
+        // The images written anew, the first one kept as read.
+        const TXMLElementCopy kept(document.QVDraw().Images()[0]);
+        document.NewImages().AddCopy(kept);
+        const QByteArray saved = document.SaveToBytes();
+        EXPECT_TRUE(saved.startsWith(c.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                            : "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))
+            << saved.left(60).toStdString();
+        TXMLQVDrawDocument reloaded;
+        ASSERT_TRUE(reloaded.LoadFromBytes(saved).isOk()) << saved.toStdString();
+        EXPECT_EQ(outsideImages(reloaded), before);
+        EXPECT_EQ(printed(reloaded.QVDraw().Images().Node()),
+                  printed(document.QVDraw().Images().Node()));
+    }
+    // The euro sign of Windows-1252 is the euro sign, not a control character.
+    TXMLQVDrawDocument windows;
+    ASSERT_TRUE(windows.LoadFromBytes(cases[0].bytes).isOk());
+    EXPECT_EQ(windows.QVDraw().JournalData().PatientStr(), QStringLiteral("€ 5 “x” å"));
+    EXPECT_TRUE(windows.SaveToBytes().contains("PatientStr=\"&#8364; 5 &#8220;x&#8221; \xE5\""));
+}
+
+// An element kept as read is laid out level by level when saved: a document nested deeper than
+// the limit is refused at load with a message instead of exhausting the stack on saving.
+TEST_F(QVXMLdocument, DeeplyNestedContentIsRefusedAtLoadAndTheLimitSaves) {
+    const auto nested = [](int levels) {
+        QByteArray bytes = "<QVDraw>\n  <Images>\n    <Image Typ=\"1\" DllName=\"saknas.dll\">";
+        for (int i = 0; i < levels; ++i)
+            bytes += "<a>";
+        for (int i = 0; i < levels; ++i)
+            bytes += "</a>";
+        return bytes + "</Image>\n  </Images>\n</QVDraw>\n";
+    };
+    TXMLQVDrawDocument deep;
+    const qv::Status refused = deep.LoadFromBytes(nested(44000), path);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("fler än 256 nivåer")))
+        << refused.message().toStdString();
+    EXPECT_FALSE(deep.IsLoaded());
+
+    // Three levels above the image: QVDraw, Images, Image.
+    TXMLQVDrawDocument limit;
+    ASSERT_TRUE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 3), path).isOk());
+    const TXMLElementCopy kept(limit.QVDraw().Images()[0]);
+    limit.NewImages().AddCopy(kept);
+    TXMLQVDrawDocument again;
+    ASSERT_TRUE(again.LoadFromBytes(limit.SaveToBytes()).isOk());
+    // Laid out on saving: the same elements with line breaks and indentation between them.
+    const auto withoutLayout = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    EXPECT_EQ(withoutLayout(printed(again.QVDraw().Images()[0].Node())),
+              withoutLayout(printed(limit.QVDraw().Images()[0].Node())));
+    EXPECT_FALSE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 2), path).isOk());
+}
+
 TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {
     TXMLQVDrawDocument document;
     ASSERT_TRUE(document.LoadFromFile(path).isOk());
@@ -335,16 +431,47 @@ TEST_F(QVXMLdocument, AFailedWriteLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(gone.message().contains(QStringLiteral("Mappen saknas eller är skrivskyddad")));
 }
 
-TEST_F(QVXMLdocument, AReadOnlyFolderLeavesTheDocumentAsItWas) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+// A folder where the user may make no file: the writable document is written in place; when
+// that write cannot be completed the old bytes are put back; a read-only document is refused.
+TEST_F(QVXMLdocument, AReadOnlyFolderSavesTheWritableDocumentInPlace) {
+    QV_RUN_UNPRIVILEGED();
     TXMLQVDrawDocument document;
     ASSERT_TRUE(document.LoadFromFile(path).isOk());
     rewriteImages(document);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto writableFolder = [&](bool writable) {
+        QFile::setPermissions(
+            folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                               (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    };
+    writableFolder(false);
     const qv::Status status = document.Save();
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(status.isOk());
-    EXPECT_EQ(readFile(path), original);
+    EXPECT_TRUE(status.isOk()) << status.message().toStdString();
+    const QByteArray saved = readFile(path);
+    EXPECT_EQ(saved, document.SaveToBytes());
+    EXPECT_NE(saved, original);
+
+    // The disk fills up during the write.
+    for (int i = 0; i < 200; ++i)
+        document.QVDraw().Images()[0].Pens().Add().SetCoords(QList<QPoint>(50, QPoint(9, 9)));
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qv::Status full = document.Save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(full.isOk());
+    EXPECT_TRUE(full.message().contains(QStringLiteral("Filen på disken har återställts")))
+        << full.message().toStdString();
+    EXPECT_EQ(readFile(path), saved);
+
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    const qv::Status readOnly = document.Save();
+    EXPECT_FALSE(readOnly.isOk());
+    EXPECT_TRUE(readOnly.message().contains(QStringLiteral("skrivskyddad")));
+    EXPECT_EQ(readFile(path), saved);
+    writableFolder(true);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"dokument.xml"});
 }

@@ -9,6 +9,7 @@
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/VirtualKey.h"
 #include "support/Pixels.h"
 
 #include <QDir>
@@ -598,6 +599,67 @@ TEST_F(SheetDocument, FreehandOutlinesReadFromTheDocumentGetTheirBoxWhenThePageI
     sheet.MouseUp(490, 90);
     sheet.MouseMove(451, 75);
     EXPECT_EQ(sheet.HoverCursor, TSheetCursor::SizeWE);
+}
+
+// Dragged or nudged past an edge of the page, a stroke keeps its shape, stays at least partly on
+// the page, and the document holds it where it went.
+TEST_F(SheetDocument, AnObjectMovedPastThePageEdgeKeepsItsShapeAndStaysOnThePage) {
+    // A freehand stroke through (100, 100), (200, 100), (200, 150), (100, 150) and a text.
+    TSheetDocument document;
+    auto host = openPage(document, QStringLiteral("<Pens><Pen PainID=\"4\" Typ=\"2\" "
+                                                  "Color=\"$FF0000FF\" Width=\"8\" Dot=\"0\" "
+                                                  "Coords=\"0640640C80640C8096064096\"/></Pens>"
+                                                  "<Txts><Txt PainID=\"4\" Color=\"$FF000000\" "
+                                                  "Font=\"Arial\" FontSize=\"12\" X=\"301\" "
+                                                  "Y=\"300\" Text=\"C5-C6\"/></Txts>"));
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& sheet = *host->pages[0];
+    ASSERT_EQ(sheet.Background.size(), QSize(500, 400));
+    fixture.state.tool = ToolSelect;
+    TPainGraphic& stroke = *sheet.Graphics[0];
+    TPainGraphic& text = *sheet.Graphics[1];
+    const auto savedPoints = [&] {
+        EXPECT_TRUE(document.Save(xml, *host).isOk());
+        TXMLQVDrawDocument reread;
+        EXPECT_TRUE(reread.LoadFromFile(path).isOk());
+        return reread.QVDraw().Images()[0].Pens()[0].Coords();
+    };
+    const auto drag = [&](QPoint from, QPoint over, QPoint to) {
+        sheet.MouseDown(Qt::LeftButton, false, from.x(), from.y());
+        sheet.MouseMove(over.x(), over.y());
+        sheet.MouseMove(to.x(), to.y());
+        sheet.MouseUp(to.x(), to.y());
+    };
+
+    // Up and left past the corner with the mouse, then on with the keys.
+    sheet.SelectAt(150, 100, false);
+    ASSERT_TRUE(stroke.Selected);
+    drag({150, 100}, {0, 0}, {-400, -300});
+    for (int i = 0; i < 5; ++i) {
+        sheet.KeyMoveSelected(qv::VK_LEFT);
+        sheet.KeyMoveSelected(qv::VK_UP);
+    }
+    EXPECT_EQ(savedPoints(), (QList<QPoint>{{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
+    // Still within reach: a click on it selects it.
+    sheet.DeselectAll();
+    sheet.SelectAt(50, 0, false);
+    EXPECT_TRUE(stroke.Selected);
+
+    // Down and right: its first point stays on the page.
+    drag({50, 0}, {2000, 2000}, {5000, 5000});
+    for (int i = 0; i < 5; ++i) {
+        sheet.KeyMoveSelected(qv::VK_RIGHT);
+        sheet.KeyMoveSelected(qv::VK_DOWN);
+    }
+    EXPECT_EQ(savedPoints(), (QList<QPoint>{{499, 399}, {599, 399}, {599, 449}, {499, 449}}));
+
+    // The keys take a text up to the left edge, not past it.
+    sheet.DeselectAll();
+    text.Selected = true;
+    for (int i = 0; i < 200; ++i)
+        sheet.KeyMoveSelected(qv::VK_LEFT);
+    EXPECT_EQ(text.StartX, 0);
+    EXPECT_EQ(text.StartY, 300);
 }
 
 TEST_F(SheetDocument, AStrokeOfTooManyPointsIsKeptNotDrawnAndSaidOnce) {

@@ -20,7 +20,10 @@ TEST(HostProtocol, QuitRequestMatchesThePatient) {
         {"qvdraw_quit#402117", "402117", false},
         {" QVDRAW_QUIT#402117", "402117", false},
         {"QVDRAW_CHANGED#", "402117", false},
-        {"QVDRAW_QUIT#", "", false},
+        // A document without an identifier is closed by the bare prefix, and only by it.
+        {"QVDRAW_QUIT#", "", true},
+        {"QVDRAW_QUIT#402117", "", false},
+        {"QVDRAW_QUIT", "", false},
         {"", "", false},
     };
     for (const Case& c : cases)

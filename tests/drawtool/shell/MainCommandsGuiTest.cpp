@@ -144,7 +144,27 @@ TEST_F(MainFormTest, JournalShownInCaptionAndStatusBar) {
     EXPECT_EQ(sheet().Layers.back()->VGInit, QStringLiteral("AB"));
 }
 
+TEST_F(MainFormTest, AnImageWithSignedRegistrationsIsNotClosed) {
+    ASSERT_TRUE(start());
+    // A new registration with a stroke beside the signed one.
+    main().acNewLayer->trigger();
+    drawStroke();
+    answer = qv::MessageButton::Yes;
+    main().acCloseImage->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Bilden har signerade registreringar")));
+    EXPECT_EQ(main().pc->count(), 1);
+    main().SaveAndClose();
+    const QByteArray saved = fileBytes();
+    EXPECT_EQ(saved.count("<Image "), 1);
+    EXPECT_TRUE(saved.contains("<Layer PainID=\"101\" Date=\"2026-10-01\" VGName=\"Per Ek\" "
+                               "VGInit=\"PE\" Sign=\"1\" Comment=\"Signerad\"/>"));
+    EXPECT_TRUE(saved.contains("Coords=\"01401400A014\""));
+}
+
 TEST_F(MainFormTest, ClosingTheLastImageShowsTheWatermark) {
+    // No registration of the image is signed.
+    writeDocument(fileBytes().replace("Sign=\"1\"", "Sign=\"0\""));
     ASSERT_TRUE(start());
     auto* pages = static_cast<QStackedWidget*>(main().pc->parentWidget());
     main().ShowLayerWindow(true);

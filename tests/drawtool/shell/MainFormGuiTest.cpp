@@ -3,14 +3,20 @@
 // settings applied to the selected object, enabling by registration and keyboard routing.
 #include "MainFormFixture.h"
 
+#include "drawtool/dialogs/fPropRgn.h"
 #include "drawtool/objects/uPainText.h"
 #include "drawtool/shell/uHostProtocol.h"
 #include "platform/Registry.h"
 #include "platform/VirtualKey.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -141,6 +147,40 @@ TEST_F(MainFormTest, HostCloseRequestForThisPatientSavesWithoutAsking) {
     EXPECT_EQ(clipboard.text(), hostprotocol::TokenChanged);
 }
 
+// What is being typed in a property dialog is not lost to the host's close request: the request
+// waits until the dialog is closed.
+TEST_F(MainFormTest, HostCloseRequestWaitsForAnOpenDialog) {
+    ASSERT_TRUE(start());
+    main().SelectTool(ToolRgnRect);
+    sheet().MouseDown(Qt::LeftButton, false, 60, 60);
+    sheet().MouseMove(120, 120);
+    sheet().MouseUp(140, 140);
+    ASSERT_NE(main().CurrentGraphic(), nullptr);
+    bool closedWhileOpen = true;
+    {
+        TScopedDialogRunner runner([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<TfrmPropRgn&>(shown);
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            dialog.chkVas1->setChecked(true);
+            dialog.TrackBar1->setValue(6);
+            dialog.memComment->setPlainText(QStringLiteral("Skrivs just nu"));
+            clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
+            main().PollClipboard();
+            closedWhileOpen = main().Closed();
+            dialog.btnSave->click();
+            return dialog.result();
+        });
+        main().acProperties->trigger();
+    }
+    EXPECT_FALSE(closedWhileOpen);
+    main().PollClipboard();
+    EXPECT_TRUE(main().Closed());
+    EXPECT_TRUE(fileBytes().contains("Vas1=\"6\""));
+    EXPECT_TRUE(fileBytes().contains("Comment=\"Skrivs just nu\""));
+    EXPECT_EQ(clipboard.text(), hostprotocol::TokenChanged);
+}
+
 TEST_F(MainFormTest, FailedSaveKeepsTheDrawingAndClaimsNoChange) {
     ASSERT_TRUE(start());
     drawStroke();
@@ -261,6 +301,85 @@ TEST_F(MainFormTest, KeyboardRouting) {
     // Ctrl+Space still reaches the tool choice while typing.
     EXPECT_TRUE(main().HandleKey(Qt::Key_Space, Qt::ControlModifier, QString()));
     EXPECT_EQ(main().CurrentTool(), ToolSelect);
+}
+
+// The key events a Swedish and an English keyboard give for characters beyond letters and
+// digits, dead-key letters among them: every character reaches the text.
+TEST_F(MainFormTest, EveryTypedCharacterReachesTheText) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // UTF-8
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers altGr = Qt::GroupSwitchModifier;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    struct Layout {
+        const char* name;
+        std::vector<Key> keys;
+        const char* expected;
+    };
+    const Layout layouts[] = {
+        {"Swedish",
+         {{Qt::Key_C, shift, "C"},
+          {Qt::Key_5, none, "5"},
+          {Qt::Key_Minus, none, "-"},
+          {Qt::Key_C, shift, "C"},
+          {Qt::Key_6, none, "6"},
+          {Qt::Key_Space, none, " "},
+          {Qt::Key_Underscore, shift, "_"},
+          {Qt::Key_Apostrophe, none, "'"},
+          {Qt::Key_Asterisk, shift, "*"},
+          {Qt::Key_Less, none, "<"},
+          {Qt::Key_Greater, shift, ">"},
+          {Qt::Key_Bar, altGr, "|"},
+          {Qt::Key_AsciiTilde, altGr, "~"},
+          {Qt::Key_AsciiCircum, shift, "^"},
+          {Qt::Key_section, none, "\u00a7"},
+          {Qt::Key_Eacute, none, "\u00e9"},
+          {Qt::Key_Udiaeresis, none, "\u00fc"},
+          {Qt::Key_Aring, none, "\u00e5"},
+          {Qt::Key_ssharp, altGr, "\u00df"},
+          {0x141, altGr, "\u0142"}},
+         "C5-C6 _'*<>|~^\u00a7\u00e9\u00fc\u00e5\u00df\u0142"},
+        {"English",
+         {{Qt::Key_C, shift, "C"},
+          {Qt::Key_5, none, "5"},
+          {Qt::Key_Minus, none, "-"},
+          {Qt::Key_C, shift, "C"},
+          {Qt::Key_6, none, "6"},
+          {Qt::Key_Underscore, shift, "_"},
+          {Qt::Key_Apostrophe, none, "'"},
+          {Qt::Key_Asterisk, shift, "*"},
+          {Qt::Key_Less, shift, "<"},
+          {Qt::Key_Bar, shift, "|"},
+          {Qt::Key_AsciiTilde, shift, "~"},
+          {Qt::Key_AsciiCircum, shift, "^"},
+          {Qt::Key_QuoteLeft, none, "`"},
+          {Qt::Key_Eacute, none, "\u00e9"}},
+         "C5-C6_'*<|~^`\u00e9"},
+    };
+    ASSERT_TRUE(start());
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const int y = &layout == layouts ? 200 : 300;
+        main().SelectTool(ToolText);
+        sheet().MouseDown(Qt::LeftButton, false, 50, y);
+        sheet().MouseUp(50, y);
+        auto* text = dynamic_cast<TPainText*>(main().CurrentGraphic());
+        ASSERT_NE(text, nullptr);
+        for (const Key& key : layout.keys) {
+            const QKeyEvent event(QEvent::KeyPress, key.key, key.modifiers,
+                                  QString::fromUtf8(key.text));
+            EXPECT_TRUE(main().HandleKey(event.key(), event.modifiers(), event.text()));
+        }
+        // The editing keys keep their rules: Backspace removes the last character.
+        main().HandleKey(Qt::Key_Backspace, none, QStringLiteral("\b"));
+        QString expected = QString::fromUtf8(layout.expected);
+        expected.chop(1);
+        EXPECT_EQ(text->Text, expected);
+        main().HandleKey(Qt::Key_Return, none, QStringLiteral("\r"));
+    }
 }
 
 TEST_F(MainFormTest, SettingsAreKeptPerUser) {

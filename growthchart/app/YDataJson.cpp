@@ -1,0 +1,58 @@
+#include "growthchart/app/YDataJson.h"
+
+#include "growthchart/engine/patient/GExData.h"
+
+#include <QJsonArray>
+#include <cmath>
+
+namespace ymra {
+
+namespace {
+
+QJsonValue valueToJson(const qv::Variant& value) {
+    switch (value.type()) {
+    case qv::Variant::Type::Integer:
+        return value.toInt();
+    case qv::Variant::Type::Float:
+        return std::isfinite(value.toDouble()) ? QJsonValue(value.toDouble()) : QJsonValue();
+    case qv::Variant::Type::Boolean:
+        return value.toBool();
+    case qv::Variant::Type::String:
+        return value.toString();
+    case qv::Variant::Type::Date: {
+        const QDateTime at = value.toQDateTime();
+        return at.time() == QTime(0, 0) ? at.date().toString(Qt::ISODate)
+                                        : at.toString(Qt::ISODate);
+    }
+    default:
+        return {};
+    }
+}
+
+void addField(QJsonObject& fields, const TGExCustomField& field) {
+    if (field.FieldType() == TGExFieldDef::gftStream)
+        return;
+    fields.insert(field.Name(),
+                  QJsonObject{{"value", valueToJson(field.Value())}, {"text", field.AsString()}});
+}
+
+QJsonObject recordToJson(const TGExRecord& record) {
+    QJsonObject fields;
+    for (int i = 0; i < record.FixedCount(); ++i)
+        addField(fields, *record.FixedField(i));
+    // A user field of a built-in name is the one lookups by name find.
+    for (int i = 0; i < record.UserCount(); ++i)
+        addField(fields, *record.UserField(i));
+    return fields;
+}
+
+} // namespace
+
+QJsonObject dataToJson(const TGExData& data) {
+    QJsonArray visits;
+    for (int i = 0; i < data.Visits().Count(); ++i)
+        visits.append(recordToJson(*data.Visits().Item(i)));
+    return {{"patient", recordToJson(data.Patient())}, {"visits", visits}};
+}
+
+} // namespace ymra
