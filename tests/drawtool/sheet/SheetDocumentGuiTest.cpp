@@ -5,6 +5,7 @@
 
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/ResourceLibrary.h"
@@ -712,4 +713,40 @@ TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
         << images;
     EXPECT_NE(images.find("Coords=\"01401E1C201E\" Tjocklek=\"3\""), std::string::npos);
     EXPECT_NE(images.find("</Pens><Arrows>"), std::string::npos);
+}
+
+TEST_F(SheetDocument, AStrokeOfTooManyPointsIsKeptNotDrawnAndSaidOnce) {
+    // Points zigzag across the page; the longest allowed stroke is drawn, longer ones are not.
+    const auto stroke = [](int points, const char* color) {
+        QString coords;
+        coords.reserve(points * 6);
+        for (int i = 0; i < points; ++i)
+            coords += QStringLiteral("%1%2")
+                          .arg(i % 2 ? 290 : 10, 3, 16, QLatin1Char('0'))
+                          .arg(10 + i % 180, 3, 16, QLatin1Char('0'))
+                          .toUpper();
+        return QStringLiteral("<Pen PainID=\"4\" Typ=\"2\" Color=\"%1\" Width=\"3\" Dot=\"0\" "
+                              "Coords=\"%2\"/>")
+            .arg(QLatin1String(color), coords);
+    };
+    const QString longest = stroke(TPainPen::MaxPoints, "$FF0000FF");
+    const QString tooLong = stroke(TPainPen::MaxPoints + 1, "$FFFF0000");
+    TSheetDocument reader;
+    auto host =
+        openPage(reader, QStringLiteral("<Pens>%1%2%3</Pens>").arg(tooLong, longest, tooLong));
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Graphics.size(), 1u);
+    EXPECT_EQ(page.Graphics[0]->Points.size(), TPainPen::MaxPoints);
+    EXPECT_EQ(page.KeptElements.size(), 2u);
+    EXPECT_EQ(fixture.messages,
+              QStringList{QStringLiteral("2 frihandsstreck med fler än 50\u00A0000 punkter visas "
+                                         "inte. De finns kvar oförändrade i dokumentet.")});
+    const QImage& shown = page.ShownPicture();
+    EXPECT_GT(qvtest::countPixels(shown, shown.rect(), QColor(0, 0, 255)), 1000);
+    EXPECT_EQ(qvtest::countPixels(shown, shown.rect(), QColor(255, 0, 0)), 0);
+
+    ASSERT_TRUE(reader.Save(xml, *host).isOk());
+    const std::string saved = partsOf(readFile(path)).images;
+    EXPECT_NE(saved.find(tooLong.toStdString()), std::string::npos);
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [](char c) { return c == '$'; }), 3);
 }
