@@ -3,7 +3,7 @@
 // and switching between two charts while the data moves along.
 #include "growthchart/app/GraphCatalogue.h"
 #include "growthchart/app/GraphX.h"
-#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/patient/GExData.h"
 #include "platform/Jpeg.h"
 
 #include <QJsonArray>

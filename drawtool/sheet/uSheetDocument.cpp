@@ -118,6 +118,8 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
             !sheet.AddSymbol(painID, symDll, comment, value, x, y, color, symIndex))
             keep(symbol);
     }
+    // The page is new: no needle of it stands anywhere yet.
+    TNeedlePoints taken;
     for (TXMLNeedleType needle : image.Needles()) {
         TNeedleData data;
         data.PainID = needle.PainID();
@@ -137,7 +139,7 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         data.Y = needle.Y();
         data.Minutes = needle.Minutes();
         data.Comment = needle.Comment();
-        if (!needle.ReadFaults().isEmpty() || !sheet.AddNeedle(data))
+        if (!needle.ReadFaults().isEmpty() || !sheet.AddNeedle(data, taken))
             keep(needle);
     }
     for (TXMLTnsType tns : image.Tens()) {

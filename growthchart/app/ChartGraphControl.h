@@ -1,7 +1,7 @@
 #pragma once
 // The graph control as chart forms use it: a context menu, a double-click event and a mouse-up
 // event of the control itself, next to what the engine's control offers.
-#include "growthchart/engine/GExCtrl.h"
+#include "growthchart/engine/widget/GExCtrl.h"
 
 #include <QMenu>
 #include <QPointer>

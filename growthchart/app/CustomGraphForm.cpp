@@ -1,7 +1,7 @@
 #include "growthchart/app/CustomGraphForm.h"
 
 #include "growthchart/app/PageDefinition.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/chart/GExText.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 

@@ -5,8 +5,8 @@
 // program's version line on the page.
 #include "growthchart/app/ChartGraphControl.h"
 #include "growthchart/app/GExPrintDialog.h"
-#include "growthchart/engine/GExGraph.h"
-#include "growthchart/engine/GExScrl.h"
+#include "growthchart/engine/chart/GExGraph.h"
+#include "growthchart/engine/widget/GExScrl.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // The print dialog of the chart pages: the system print dialog with a "Special options" group
 // for the line drawing emulation and fitting the page to the paper. The group is made on the
 // first showing and kept, so every showing starts from the last confirmed choice.
-#include "growthchart/engine/GCusDraw.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/chart/GExMan.h"
 
 #include <QObject>
 #include <memory>

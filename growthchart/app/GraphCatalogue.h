@@ -1,7 +1,7 @@
 #pragma once
 // The chart catalogue: organisations, their graph types and the age ranges of each, every age
 // range naming the chart form class to show, and the class registry of the chart forms.
-#include "growthchart/engine/GExTypes.h"
+#include "growthchart/engine/core/GExTypes.h"
 
 #include <QByteArray>
 #include <QHash>

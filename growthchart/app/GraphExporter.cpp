@@ -1,7 +1,7 @@
 #include "growthchart/app/GraphExporter.h"
 
 #include "growthchart/app/GraphX.h"
-#include "growthchart/engine/GExTypes.h"
+#include "growthchart/engine/core/GExTypes.h"
 
 #include <QPainter>
 

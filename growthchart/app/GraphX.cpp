@@ -1,8 +1,8 @@
 #include "growthchart/app/GraphX.h"
 
 #include "growthchart/app/GraphCatalogue.h"
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/patient/GExData.h"
 #include "platform/Jpeg.h"
 #include "platform/Printer.h"
 

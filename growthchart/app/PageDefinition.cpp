@@ -1,7 +1,7 @@
 #include "growthchart/app/PageDefinition.h"
 
 #include "growthchart/app/ChartGraphControl.h"
-#include "growthchart/engine/GExScrl.h"
+#include "growthchart/engine/widget/GExScrl.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The chart form base: wiring of a loaded page, the mouse rules between selecting and zooming,
 // point hints and clicks, printing through the dialog into a PDF, and copying to the clipboard.
 #include "TestChartForms.h"
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/chart/GExText.h"
 #include "support/Pixels.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "TestChartForms.h"
 #include "growthchart/app/GraphCatalogue.h"
 #include "growthchart/app/GraphX.h"
-#include "growthchart/engine/GExCurve.h"
+#include "growthchart/engine/chart/GExCurve.h"
 #include "platform/Jpeg.h"
 #include "support/Pixels.h"
 

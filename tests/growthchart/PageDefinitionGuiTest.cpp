@@ -2,8 +2,8 @@
 // page, binds handlers by name and reports a missing one once; broken definitions leave nothing.
 #include "growthchart/app/ChartGraphControl.h"
 #include "growthchart/app/PageDefinition.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExScrl.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/widget/GExScrl.h"
 #include "support/Pixels.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 // Chart forms for the tests: the small stored test page, and a landscape page with its own
 // field set, as the chart host switches between them.
 #include "growthchart/app/CustomGraphForm.h"
-#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/patient/GExData.h"
 
 class TTestChartForm : public TCustomGraphForm {
     Q_OBJECT

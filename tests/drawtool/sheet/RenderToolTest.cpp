@@ -1,5 +1,6 @@
 // qvdraw-render as the host's batch work uses it: pages written as displayed and checked by
 // pixels, the resave, and clear failures for documents it cannot read.
+#include "platform/Jpeg.h"
 #include "support/Pixels.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using qvtest::pixelIs;
 
@@ -131,4 +133,59 @@ TEST(RenderTool, RefusesWhatItCannotRead) {
         EXPECT_FALSE(run.errors.trimmed().isEmpty());
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"trasig.xml"});
+}
+
+namespace {
+
+// The most memory any program this test started has held.
+qint64 largestChildBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A small JPEG whose header declares width x height, padded with comments so that its size
+// passes for the picture it claims to be.
+QByteArray forgedJpeg(int width, int height) {
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray bytes = qv::Jpeg::encode(small, 90);
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    EXPECT_GT(frame, 0);
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    QByteArray comment("\xFF\xFE\xFF\xF0");
+    comment += QByteArray(0xFFF0 - 2, ' ');
+    for (qint64 padding = qint64(width) * height / 512; padding > 0; padding -= comment.size())
+        bytes.insert(2, comment);
+    return bytes;
+}
+
+} // namespace
+
+TEST(RenderTool, APictureBeyondThePixelLimitIsRefusedAndKeptWithoutDecoding) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("enorm.jpg"));
+    writeFile(picture, forgedJpeg(10000, 10000));
+    // Read as it claims, it would be 400 MB on each of its six pages.
+    QByteArray images;
+    for (int i = 0; i < 6; ++i)
+        images += "<Image Typ=\"0\" DllName=\"\" DllIndex=\"-1\" Alias=\"" + picture.toUtf8() +
+                  "\"><Layers><Layer PainID=\"1\" Sign=\"0\"/></Layers></Image>";
+    const QString document = folder.filePath(QStringLiteral("ritning.xml"));
+    const QString resaved = folder.filePath(QStringLiteral("sparad.xml"));
+    writeFile(document, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<QVDraw><Images>" +
+                            images + "</Images></QVDraw>\n");
+    const RenderRun run = render(
+        {document, QStringLiteral("--out"), folder.path(), QStringLiteral("--resave"), resaved});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(
+                  QStringLiteral("Bilden %1 är för stor (10000 × 10000 bildpunkter)").arg(picture)),
+              6)
+        << run.errors.toStdString();
+    EXPECT_LT(largestChildBytes(), qint64(1) << 30);
+    EXPECT_TRUE(readFile(resaved).contains(images));
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("page-1.png"))));
 }
