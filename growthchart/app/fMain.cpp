@@ -117,6 +117,26 @@ IGraphX& TForm1::GraphX() const {
     return *graph_->GraphX();
 }
 
+void TForm1::setReporter(Reporter reporter) {
+    reporter_ = std::move(reporter);
+    if (reporter_)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && !paintReported_ && widget &&
+        (widget == graph_ || graph_->isAncestorOf(widget))) {
+        paintReported_ = true;
+        // Reported once this painting is done.
+        QMetaObject::invokeMethod(
+            this, [this] { report("painted"); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::report(const QString& line) const {
     if (reporter_)
         reporter_(line);

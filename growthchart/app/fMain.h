@@ -23,7 +23,8 @@ class Status;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Reports every message shown, for the end-to-end tests (YMRA2000_REPORT_STATE).
+    // Reports the chart list, every message shown and the first painting of the chart, for the
+    // end-to-end tests and the start-up benchmark (YMRA2000_REPORT_STATE).
     using Reporter = std::function<void(const QString& line)>;
 
     TForm1(const TYmraCommandLine& commandLine, TGraphOrganisationsFile* catalogue = nullptr,
@@ -41,10 +42,13 @@ public:
     QAction* ZHAct() const { return zhAct_; }
     QAction* ZWAct() const { return zwAct_; }
     QAction* XGPrint() const { return printAct_; }
-    void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    void setReporter(Reporter reporter);
 
     static const QString applicationTitle;
     static const QString caption;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void selectChart(int number);
@@ -66,4 +70,5 @@ private:
     QAction* zwAct_;
     QAction* printAct_;
     Reporter reporter_;
+    bool paintReported_ = false;
 };
