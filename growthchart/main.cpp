@@ -1,5 +1,4 @@
 // Ymra2000 INPUT.ini [CHART] [P]: the growth chart of one patient, started by the host.
-#include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/fMain.h"
 
 #include <QApplication>
@@ -24,8 +23,6 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    // Page definitions may hold linked texts.
-    TGExLinkedTextObject::Register();
     TForm1 form(TYmraCommandLine{args});
     if (qEnvironmentVariableIsSet("YMRA2000_REPORT_STATE"))
         form.setReporter([](const QString& line) {

@@ -1,6 +1,5 @@
 #include "growthchart/app/YExport.h"
 
-#include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/GraphX.h"
 #include "growthchart/app/YChartStart.h"
 #include "growthchart/app/YCommandLine.h"
@@ -104,7 +103,6 @@ int runExport(const QStringList& args, QString& message, TGraphOrganisationsFile
         return ExportNoChart;
     }
 
-    TGExLinkedTextObject::Register(); // page definitions may hold linked texts
     TGraphX host(nullptr, catalogue);
     try {
         ChartSelection selection;
