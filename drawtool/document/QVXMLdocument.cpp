@@ -10,6 +10,7 @@
 #include <QStringConverter>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -147,19 +148,37 @@ QByteArray declaredEncoding(const QByteArray& bytes) {
     return declaration.sliced(i, close - i).toByteArray().toLower();
 }
 
-bool isLatin1Family(const QByteArray& encoding) {
-    static const char* const names[] = {"iso-8859-1", "iso_8859-1", "iso8859-1",    "latin1",
-                                        "latin-1",    "l1",         "windows-1252", "cp1252"};
-    for (const char* name : names) {
-        if (encoding == name)
-            return true;
+bool isLatin1(const QByteArray& encoding) {
+    static const char* const names[] = {"iso-8859-1", "iso_8859-1", "iso8859-1",
+                                        "latin1",     "latin-1",    "l1"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* name) { return encoding == name; });
+}
+
+bool isWindows1252(const QByteArray& encoding) {
+    return encoding == "windows-1252" || encoding == "cp1252";
+}
+
+// Windows-1252 as UTF-8: Latin-1 but for the printable characters at 0x80 to 0x9F (the five
+// codes it leaves unused stay the control characters of Latin-1).
+QByteArray windows1252ToUtf8(const QByteArray& bytes) {
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
     }
-    return false;
+    return text.toUtf8();
 }
 
 // The document's text as UTF-8 for the parser. A declared Latin-1 document, and one that
-// declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost; UTF-16
-// and UTF-32 are decoded. Converting here rather than in the parser lets it read in place.
+// declares nothing and is not valid UTF-8, are read as Latin-1 so that no byte is lost;
+// Windows-1252, UTF-16 and UTF-32 are decoded. Converting here rather than in the parser lets it
+// read in place.
 QByteArray parserInput(const QByteArray& bytes) {
     if (std::optional<QStringConverter::Encoding> bom =
             QStringConverter::encodingForData(bytes, u'<');
@@ -167,7 +186,10 @@ QByteArray parserInput(const QByteArray& bytes) {
         QStringDecoder decoder(*bom);
         return QString(decoder(bytes)).toUtf8();
     }
-    if (isLatin1Family(declaredEncoding(bytes)) || !QUtf8StringView(bytes).isValidUtf8())
+    const QByteArray declared = declaredEncoding(bytes);
+    if (isWindows1252(declared))
+        return windows1252ToUtf8(bytes);
+    if (isLatin1(declared) || !QUtf8StringView(bytes).isValidUtf8())
         return latin1ToUtf8(bytes);
     return bytes;
 }
@@ -204,11 +226,13 @@ private:
     qsizetype used_ = 0;
 };
 
-// Collects the printed document and turns it into ISO-8859-1: characters beyond Latin-1 become
-// character references, line breaks follow the file as it was read.
-class Latin1Writer : public pugi::xml_writer {
+// Collects the printed document in the encoding it is saved in, with line breaks as in the file
+// as it was read. In ISO-8859-1, characters beyond Latin-1 become character references: the
+// document is saved so only when they occur where XML allows references (text and attribute
+// values), see needsUtf8. In UTF-8 every character is written as it is.
+class DocumentWriter : public pugi::xml_writer {
 public:
-    explicit Latin1Writer(bool crlf) : crlf_(crlf) {}
+    DocumentWriter(bool crlf, bool utf8) : crlf_(crlf), utf8_(utf8) {}
 
     void reserve(qsizetype size) { out_.reserve(size); }
 
@@ -263,7 +287,7 @@ private:
         for (; end - at >= 8; at += 8) {
             quint64 word;
             std::memcpy(&word, at, 8);
-            quint64 special = word & highs;
+            quint64 special = utf8_ ? 0 : word & highs;
             if (crlf_) {
                 const quint64 breaks = word ^ (ones * '\n');
                 special |= (breaks - ones) & ~breaks & highs;
@@ -271,7 +295,7 @@ private:
             if (special)
                 break;
         }
-        while (at < end && uchar(*at) < 0x80 && (*at != '\n' || !crlf_))
+        while (at < end && (utf8_ || uchar(*at) < 0x80) && (*at != '\n' || !crlf_))
             ++at;
         return at;
     }
@@ -319,6 +343,7 @@ private:
     }
 
     bool crlf_;
+    bool utf8_;
     OutputBuffer out_;
     char32_t code_ = 0;
     int pending_ = 0;
@@ -391,7 +416,7 @@ void layOut(pugi::xml_node element, int depth, const std::string& unit) {
             .set_value(inner.substr(0, inner.size() - unit.size()).c_str());
 }
 
-void indent(Latin1Writer& writer, int depth, const std::string& unit) {
+void indent(DocumentWriter& writer, int depth, const std::string& unit) {
     if (unit.empty())
         return;
     writer.lineBreak();
@@ -399,10 +424,18 @@ void indent(Latin1Writer& writer, int depth, const std::string& unit) {
         writer.writePlain(unit);
 }
 
+// Parses a node kept from the document; a comment or processing instruction alone is no
+// document to the parser, but parsed all the same.
+bool loadCopy(pugi::xml_document& copy, const std::string& xml) {
+    const pugi::xml_parse_result result =
+        copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
+    return result || result.status == pugi::status_no_document_element;
+}
+
 // An element kept from the document, laid out as it would be in the tree.
-void printCopy(const std::string& xml, int depth, const std::string& unit, Latin1Writer& writer) {
+void printCopy(const std::string& xml, int depth, const std::string& unit, DocumentWriter& writer) {
     pugi::xml_document copy;
-    if (!copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8))
+    if (!loadCopy(copy, xml))
         throw std::runtime_error("Element copy could not be added");
     for (pugi::xml_node node : copy.children()) {
         if (node.type() == pugi::node_element)
@@ -413,7 +446,7 @@ void printCopy(const std::string& xml, int depth, const std::string& unit, Latin
 
 // Prints an element written anew the way the tree prints its elements after layOut.
 void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
-              Latin1Writer& writer) {
+              DocumentWriter& writer) {
     if (!element.copy.empty()) {
         printCopy(element.copy, depth, unit, writer);
         return;
@@ -465,13 +498,13 @@ std::string startTag(pugi::xml_node element, bool empty) {
     return text;
 }
 
-void writeText(Latin1Writer& writer, const std::string& text) {
+void writeText(DocumentWriter& writer, const std::string& text) {
     writer.write(text.data(), text.size());
 }
 
 // The root element with the images written anew in place of the content of `images`.
 void printRootWithNewImages(pugi::xml_node root, pugi::xml_node images,
-                            const TXMLNewElement& newImages, Latin1Writer& writer) {
+                            const TXMLNewElement& newImages, DocumentWriter& writer) {
     writeText(writer, startTag(root, false));
     for (pugi::xml_node child : root.children()) {
         if (child != images) {
@@ -495,14 +528,91 @@ void printRootWithNewImages(pugi::xml_node root, pugi::xml_node images,
     writeText(writer, std::string("</") + root.name() + ">");
 }
 
-void setDeclaration(pugi::xml_document& document) {
+void setDeclaration(pugi::xml_document& document, const char* encoding) {
     pugi::xml_node declaration = document.first_child();
     if (declaration.type() != pugi::node_declaration)
         declaration = document.prepend_child(pugi::node_declaration);
     declaration.remove_attribute("encoding");
     declaration.remove_attribute("version");
-    declaration.prepend_attribute("encoding").set_value("ISO-8859-1");
+    declaration.prepend_attribute("encoding").set_value(encoding);
     declaration.prepend_attribute("version").set_value("1.0");
+}
+
+// UTF-8 text holds a character beyond Latin-1: a lead byte of U+0100 or above.
+bool beyondLatin1(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0xC4; });
+}
+
+// Whether `top` or anything in it (but `skip` and its content) holds a character beyond Latin-1
+// where XML has no character reference for it: in a name, a comment, a processing instruction,
+// a CDATA section or the document type. Walks without recursion, for any depth.
+bool needsUtf8(pugi::xml_node top, pugi::xml_node skip = {}) {
+    for (pugi::xml_node node = top; node;) {
+        switch (node.type()) {
+        case pugi::node_element:
+        case pugi::node_declaration:
+            if (beyondLatin1(node.name()))
+                return true;
+            for (pugi::xml_attribute attribute : node.attributes())
+                if (beyondLatin1(attribute.name()))
+                    return true;
+            break;
+        case pugi::node_pi:
+            if (beyondLatin1(node.name()) || beyondLatin1(node.value()))
+                return true;
+            break;
+        case pugi::node_comment:
+        case pugi::node_cdata:
+        case pugi::node_doctype:
+            if (beyondLatin1(node.value()))
+                return true;
+            break;
+        default:
+            break;
+        }
+        if (node != skip && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling())
+            node = node.parent();
+        if (node == top)
+            break;
+        node = node.next_sibling();
+    }
+    return false;
+}
+
+// Whether a name in ` name="value"` attribute text holds a character beyond Latin-1; values
+// are escaped, so a quote always ends one.
+bool attributeNameBeyondLatin1(std::string_view attributes) {
+    for (std::size_t at = 0; at < attributes.size();) {
+        const std::size_t equals = attributes.find('=', at);
+        if (equals == std::string_view::npos)
+            return false;
+        if (beyondLatin1(attributes.substr(at, equals - at)))
+            return true;
+        const std::size_t close = attributes.find('"', equals + 2);
+        if (close == std::string_view::npos)
+            return false;
+        at = close + 1;
+    }
+    return false;
+}
+
+// The same for the images written anew: their names are ours or as read, kept elements as read.
+bool needsUtf8(const TXMLNewElement& element) {
+    if (!element.copy.empty()) {
+        if (!beyondLatin1(element.copy))
+            return false;
+        pugi::xml_document copy;
+        return !loadCopy(copy, element.copy) || needsUtf8(copy);
+    }
+    if (beyondLatin1(element.name) ||
+        (element.wide && attributeNameBeyondLatin1(element.attributes)))
+        return true;
+    return std::any_of(element.children.begin(), element.children.end(),
+                       [](const auto& child) { return needsUtf8(*child); });
 }
 
 // Reads the whole file, refusing what cannot be a document.
@@ -603,6 +713,27 @@ QString writeInPlace(const QString& fileName, const QByteArray& bytes) {
                           "återställas. Spara igen innan programmet stängs.");
 }
 
+// Whether nodes lie more than `limit` levels below `top`; walks without recursion.
+bool deeperThan(pugi::xml_node top, int limit) {
+    int depth = 0;
+    for (pugi::xml_node node = top; node;) {
+        if (node.first_child()) {
+            if (++depth > limit)
+                return true;
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == top)
+            break;
+        node = node.next_sibling();
+    }
+    return false;
+}
+
 } // namespace
 
 struct TXMLQVDrawDocument::Data {
@@ -672,6 +803,14 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
                 .arg(column)
                 .arg(parseErrorText(result.status)));
     }
+    if (deeperThan(d_->document, MaxDepth)) {
+        d_->document.reset();
+        d_->parsed.clear();
+        return qv::Status::failed(
+            QStringLiteral("XML-dokumentet %1 har element i fler än %2 nivåer och kan inte läsas.")
+                .arg(quoted(fileName))
+                .arg(MaxDepth));
+    }
     if (std::string_view(d_->document.document_element().name()) != TXMLQVDrawType::ElementName) {
         d_->document.reset();
         return qv::Status::failed(
@@ -697,7 +836,6 @@ TXMLImagesType TXMLQVDrawDocument::NewImages() {
 }
 
 QByteArray TXMLQVDrawDocument::SaveToBytes() {
-    setDeclaration(d_->document);
     const pugi::xml_node root = d_->document.document_element();
     pugi::xml_node images = QVDraw().Images().Node();
     const bool writtenAnew = d_->newImages && root;
@@ -705,8 +843,11 @@ QByteArray TXMLQVDrawDocument::SaveToBytes() {
         images = AppendLaidOut(root, "Images");
     if (!writtenAnew && images)
         layOut(images, elementDepth(images), indentBefore(images));
+    const bool utf8 = needsUtf8(d_->document, writtenAnew ? images : pugi::xml_node()) ||
+                      (writtenAnew && needsUtf8(*d_->newImages));
+    setDeclaration(d_->document, utf8 ? "UTF-8" : "ISO-8859-1");
 
-    Latin1Writer writer(d_->crlf);
+    DocumentWriter writer(d_->crlf, utf8);
     writer.reserve(d_->sizeHint + d_->sizeHint / 8);
     for (pugi::xml_node node : d_->document.children()) {
         if (writtenAnew && node == root && images)

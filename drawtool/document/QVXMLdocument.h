@@ -18,6 +18,9 @@ class TXMLQVDrawDocument {
 public:
     // Largest document accepted; a real one is a few megabytes at most.
     static constexpr qint64 MaxFileSize = qint64(256) << 20;
+    // Deepest nesting of elements accepted. A real document nests a few levels; host content
+    // may add some. Saving lays out kept elements level by level, so depth is bounded here.
+    static constexpr int MaxDepth = 256;
 
     TXMLQVDrawDocument();
     ~TXMLQVDrawDocument();
@@ -26,7 +29,7 @@ public:
 
     // Reads the file and binds its root. On failure the document is left empty and the status
     // carries a Swedish message for the user (missing file, unreadable, too large, not
-    // well-formed, no QVDraw root).
+    // well-formed, nested deeper than MaxDepth, no QVDraw root).
     qv::Status LoadFromFile(const QString& fileName);
     // The same from bytes already read; `fileName` only names the document in messages.
     qv::Status LoadFromBytes(const QByteArray& bytes, const QString& fileName = QString());
@@ -50,7 +53,9 @@ public:
 
     // The document as saved: XML declaration version "1.0" and encoding "ISO-8859-1", characters
     // outside Latin-1 as character references, the host's line breaks, `Images` laid out in the
-    // style of the surrounding file.
+    // style of the surrounding file. A character beyond Latin-1 where XML allows no reference (a
+    // name, a comment, a processing instruction, a CDATA section) makes the whole document UTF-8,
+    // declared so: every character comes back as it was read.
     QByteArray SaveToBytes();
     // Saves to the file it was loaded from, or to another path. On failure the file on disk holds
     // what it held before (the message says so, or that it could not be restored) and the

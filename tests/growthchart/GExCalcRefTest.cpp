@@ -104,7 +104,8 @@ TEST(Formula, WrittenTextReadsBackToTheSameCoefficients) {
     tiny.SetCoefficient(0, 1e-20);
     tiny.SetCoefficient(2, -2.5e-9);
     EXPECT_EQ(coefficients(TFactorList::Parse(tiny.ToFormula())), coefficients(tiny));
-    EXPECT_TRUE(TFactorList().ToFormula().isEmpty());
+    EXPECT_EQ(TFactorList().ToFormula(), QStringLiteral("0"));
+    EXPECT_TRUE(TFactorList::Parse(TFactorList().ToFormula()).IsEmpty());
 }
 
 TEST(CalculatedContainer, SamplesUpToOneStepBeyondTheMaximum) {

@@ -190,6 +190,17 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
             c->Logarithmic = logarithmic;
             finish(c, name);
             c->Calculate(formulas[0], formulas[1], formulas[2], formulas[3]);
+            // The file keeps the formulas as text: one that would not read back (a sum beyond
+            // the range of a double) would make the whole file unreadable.
+            const char* keys[] = {"p50m", "sdm", "p50f", "sdf"};
+            const TFactorList* lists[] = {&c->P50M, &c->SDM, &c->P50F, &c->SDF};
+            for (int f = 0; f < 4; ++f) {
+                for (int i = 0; i <= lists[f]->Degree(); ++i)
+                    if (!std::isfinite(lists[f]->Coefficient(i)))
+                        fail(path, 0,
+                             QStringLiteral("%1: the formula's value is too large to store")
+                                 .arg(QLatin1String(keys[f])));
+            }
         } else if (type == "sd") {
             if (classId != -1 && classId != 0 && classId != 4)
                 fail(path, 0, "an sd table has class 0 or 4");

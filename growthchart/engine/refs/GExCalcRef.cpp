@@ -141,8 +141,9 @@ TFactorList TFactorList::Parse(const QString& formula) {
 }
 
 QString TFactorList::ToFormula() const {
+    // The zero polynomial: an empty text would not read back.
     if (IsEmpty())
-        return {};
+        return QStringLiteral("0");
     QString text = fixedText(Coefficient(0));
     for (int i = 1; i <= Degree(); ++i) {
         const double c = Coefficient(i);

@@ -229,6 +229,101 @@ TEST_F(QVXMLdocument, DocumentsInOtherEncodingsReadTheirLetters) {
     }
 }
 
+// Every character of the document comes back as itself, and the declaration names the encoding
+// of the bytes: ISO-8859-1 with references in text and attribute values, UTF-8 as soon as a
+// character beyond Latin-1 stands where XML allows no reference.
+TEST_F(QVXMLdocument, EveryCharacterComesBackAndTheDeclarationNamesTheBytes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const QByteArray images =
+        "<Images><Image Typ=\"1\"><Pens><Pen Typ=\"2\" Coords=\"\"/></Pens></Image></Images>";
+    const Case cases[] = {
+        {"Windows-1252 euro sign and quotes",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QVDraw><JournalData "
+         "PatientStr=\"\x80 5 \x93x\x94 \xE5\"/>" +
+             images + "</QVDraw>",
+         false},
+        {"text and attribute values",
+         QStringLiteral("<QVDraw><Note v=\"ł €\">łódź ≥ 2</Note>").toUtf8() + images + "</QVDraw>",
+         false},
+        {"element name", QStringLiteral("<QVDraw><Värd_łódź/>").toUtf8() + images + "</QVDraw>",
+         true},
+        {"attribute name",
+         QStringLiteral("<QVDraw><JournalData ł=\"1\"/>").toUtf8() + images + "</QVDraw>", true},
+        {"comment", QStringLiteral("<QVDraw><!-- łódź -->").toUtf8() + images + "</QVDraw>", true},
+        {"processing instruction",
+         QStringLiteral("<QVDraw><?host ł?>").toUtf8() + images + "</QVDraw>", true},
+        {"CDATA",
+         QStringLiteral("<QVDraw><N><![CDATA[ł < 3]]></N>").toUtf8() + images + "</QVDraw>", true},
+        {"kept element inside the images",
+         QStringLiteral("<QVDraw><Images><Image Typ=\"1\"><Pens><Pen Typ=\"2\" "
+                        "łódź=\"x\"/></Pens></Image></Images></QVDraw>")
+             .toUtf8(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXMLQVDrawDocument document;
+        ASSERT_TRUE(document.LoadFromBytes(c.bytes).isOk());
+        const std::string before = outsideImages(document);
+        // The images written anew, the first one kept as read.
+        const TXMLElementCopy kept(document.QVDraw().Images()[0]);
+        document.NewImages().AddCopy(kept);
+        const QByteArray saved = document.SaveToBytes();
+        EXPECT_TRUE(saved.startsWith(c.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                            : "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))
+            << saved.left(60).toStdString();
+        TXMLQVDrawDocument reloaded;
+        ASSERT_TRUE(reloaded.LoadFromBytes(saved).isOk()) << saved.toStdString();
+        EXPECT_EQ(outsideImages(reloaded), before);
+        EXPECT_EQ(printed(reloaded.QVDraw().Images().Node()),
+                  printed(document.QVDraw().Images().Node()));
+    }
+    // The euro sign of Windows-1252 is the euro sign, not a control character.
+    TXMLQVDrawDocument windows;
+    ASSERT_TRUE(windows.LoadFromBytes(cases[0].bytes).isOk());
+    EXPECT_EQ(windows.QVDraw().JournalData().PatientStr(), QStringLiteral("€ 5 “x” å"));
+    EXPECT_TRUE(windows.SaveToBytes().contains("PatientStr=\"&#8364; 5 &#8220;x&#8221; \xE5\""));
+}
+
+// An element kept as read is laid out level by level when saved: a document nested deeper than
+// the limit is refused at load with a message instead of exhausting the stack on saving.
+TEST_F(QVXMLdocument, DeeplyNestedContentIsRefusedAtLoadAndTheLimitSaves) {
+    const auto nested = [](int levels) {
+        QByteArray bytes = "<QVDraw>\n  <Images>\n    <Image Typ=\"1\" DllName=\"saknas.dll\">";
+        for (int i = 0; i < levels; ++i)
+            bytes += "<a>";
+        for (int i = 0; i < levels; ++i)
+            bytes += "</a>";
+        return bytes + "</Image>\n  </Images>\n</QVDraw>\n";
+    };
+    TXMLQVDrawDocument deep;
+    const qv::Status refused = deep.LoadFromBytes(nested(44000), path);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("fler än 256 nivåer")))
+        << refused.message().toStdString();
+    EXPECT_FALSE(deep.IsLoaded());
+
+    // Three levels above the image: QVDraw, Images, Image.
+    TXMLQVDrawDocument limit;
+    ASSERT_TRUE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 3), path).isOk());
+    const TXMLElementCopy kept(limit.QVDraw().Images()[0]);
+    limit.NewImages().AddCopy(kept);
+    TXMLQVDrawDocument again;
+    ASSERT_TRUE(again.LoadFromBytes(limit.SaveToBytes()).isOk());
+    // Laid out on saving: the same elements with line breaks and indentation between them.
+    const auto withoutLayout = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    EXPECT_EQ(withoutLayout(printed(again.QVDraw().Images()[0].Node())),
+              withoutLayout(printed(limit.QVDraw().Images()[0].Node())));
+    EXPECT_FALSE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 2), path).isOk());
+}
+
 TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {
     TXMLQVDrawDocument document;
     ASSERT_TRUE(document.LoadFromFile(path).isOk());
