@@ -23,7 +23,8 @@ QImage decode(const QByteArray& data);
 // Checks that data is a JPEG file that decodes to its end, of any size, without keeping the
 // picture; throws JpegError otherwise.
 void verify(const QByteArray& data);
-// The picture size its header states; invalid when there is no readable header.
+// The picture size its header states, so a caller can refuse a picture before it is decoded;
+// invalid when there is no readable header.
 QSize pictureSize(const QByteArray& data);
 QImage decodeFile(const QString& path);
 

@@ -176,6 +176,37 @@ std::optional<int> lastChange(const Crossings& crossings, bool winding) {
     return std::nullopt;
 }
 
+// An edge during a scan, stepped from row to row without dividing: x is its crossing of the
+// current row, r how far x lies right of the exact crossing, in 1/dy of a pixel.
+struct ActiveEdge {
+    int x, r, step, stepRemainder, dy, end, dir;
+};
+
+ActiveEdge activeFrom(const ScanEdge& e, int y) {
+    const std::int64_t num = std::int64_t(y - e.y) * e.dx;
+    const std::int64_t crossing = ceilDiv(num, e.dy);
+    const std::int64_t step = floorDiv(e.dx, e.dy);
+    return {e.x + int(crossing),
+            int(crossing * e.dy - num),
+            int(step),
+            int(e.dx - step * e.dy),
+            e.dy,
+            e.end,
+            e.dir};
+}
+
+// The same edge one row further down: crossingAt(e, y + 1).
+void advance(ActiveEdge& a) {
+    a.x += a.step;
+    const int over = a.stepRemainder - a.r;
+    if (over > 0) {
+        ++a.x;
+        a.r = a.dy - over;
+    } else {
+        a.r = -over;
+    }
+}
+
 // An edge reaching the outermost crossing on one side of an outline, and the row where it does.
 struct Tie {
     ScanEdge edge;
@@ -188,13 +219,46 @@ struct ScanScratch {
     std::vector<ScanEdge> clipped;
     std::vector<ScanEdge> top, bottom;
     std::vector<Tie> leftTies, rightTies, withinTies;
-    std::vector<const ScanEdge*> active;
-    Crossings crossings;
+    std::vector<ActiveEdge> active;
+    Crossings crossings, sorted;
+    std::vector<std::uint32_t> counts;
 };
 
 ScanScratch& scratch() {
     thread_local ScanScratch instance;
     return instance;
+}
+
+// Orders a row's crossings by x; the order among crossings at one x does not matter to the
+// fill rules. A busy row's crossings lie close together, so they are counted into one bucket
+// per x instead of compared: linear in the crossings, where sorting a row of an outline with
+// many thousand points costs most of the scan.
+void sortCrossings(Crossings& crossings) {
+    constexpr std::size_t fewCrossings = 64;
+    if (crossings.size() <= fewCrossings) {
+        std::sort(crossings.begin(), crossings.end());
+        return;
+    }
+    const auto [low, high] =
+        std::minmax_element(crossings.begin(), crossings.end(),
+                            [](const auto& l, const auto& r) { return l.first < r.first; });
+    const int from = low->first;
+    const std::int64_t range = std::int64_t(high->first) - from + 1;
+    if (range > 4 * std::int64_t(crossings.size())) {
+        std::sort(crossings.begin(), crossings.end());
+        return;
+    }
+    std::vector<std::uint32_t>& counts = scratch().counts;
+    counts.assign(std::size_t(range) + 1, 0);
+    for (const auto& c : crossings)
+        ++counts[std::size_t(c.first - from) + 1];
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        counts[i] += counts[i - 1];
+    Crossings& sorted = scratch().sorted;
+    sorted.resize(crossings.size());
+    for (const auto& c : crossings)
+        sorted[counts[std::size_t(c.first - from)]++] = c;
+    crossings.swap(sorted);
 }
 
 // Calls row(y, crossings) for every row the edges span, top down, with the row's crossings in
@@ -208,18 +272,28 @@ template <class Row> void scanRows(std::vector<ScanEdge>& edges, Row row) {
     int lastRow = edges.front().end;
     for (const ScanEdge& e : edges)
         lastRow = std::max(lastRow, e.end);
-    std::vector<const ScanEdge*>& active = scratch().active;
+    std::vector<ActiveEdge>& active = scratch().active;
     Crossings& crossings = scratch().crossings;
     active.clear();
     std::size_t next = 0;
     for (int y = edges.front().first; y < lastRow; ++y) {
         while (next < edges.size() && edges[next].first <= y)
-            active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const ScanEdge* e) { return e->end <= y; });
+            active.push_back(activeFrom(edges[next++], y));
+        // One pass: edges that end leave (the list's order does not matter, the crossings are
+        // ordered afterwards), the others give their crossing and move on to the next row.
         crossings.clear();
-        for (const ScanEdge* e : active)
-            crossings.emplace_back(crossingAt(*e, y), e->dir);
-        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i < active.size();) {
+            ActiveEdge& e = active[i];
+            if (e.end <= y) {
+                e = active.back();
+                active.pop_back();
+                continue;
+            }
+            crossings.emplace_back(e.x, e.dir);
+            advance(e);
+            ++i;
+        }
+        sortCrossings(crossings);
         if (!row(y, crossings))
             return;
     }
@@ -296,7 +370,7 @@ std::optional<RowExtent> rowExtent(const std::vector<ScanEdge>& edges, int y, bo
     for (const ScanEdge& e : edges)
         if (e.first <= y && y < e.end)
             crossings.emplace_back(crossingAt(e, y), e.dir);
-    std::sort(crossings.begin(), crossings.end());
+    sortCrossings(crossings);
     const std::optional<int> left = firstChange(crossings, winding);
     if (!left)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <utility>
 
@@ -84,7 +85,11 @@ ResourceLibrary::~ResourceLibrary() {
 
 ResourceLibrary::ResourceLibrary(ResourceLibrary&& other) noexcept
     : folder_(std::move(other.folder_)), fileName_(std::move(other.fileName_)),
-      error_(std::move(other.error_)), handle_(std::exchange(other.handle_, nullptr)) {}
+      error_(std::move(other.error_)), handle_(std::exchange(other.handle_, nullptr)),
+      segments_(std::move(other.segments_)),
+      tableChecked_(std::exchange(other.tableChecked_, false)),
+      table_(std::exchange(other.table_, nullptr)), tableError_(std::move(other.tableError_)),
+      damage_(std::move(other.damage_)) {}
 
 ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&& other) noexcept {
     if (this != &other) {
@@ -93,6 +98,11 @@ ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&& other) noexcept {
         fileName_ = std::move(other.fileName_);
         error_ = std::move(other.error_);
         handle_ = std::exchange(other.handle_, nullptr);
+        segments_ = std::move(other.segments_);
+        tableChecked_ = std::exchange(other.tableChecked_, false);
+        table_ = std::exchange(other.table_, nullptr);
+        tableError_ = std::move(other.tableError_);
+        damage_ = std::move(other.damage_);
     }
     return *this;
 }
@@ -160,6 +170,13 @@ bool ResourceLibrary::load(const QString& bareName) {
                      .arg(bareName, QString::fromLocal8Bit(why ? why : "okänt fel"));
         return false;
     }
+    if (!mapSegments()) {
+        unload();
+        error_ = QStringLiteral("Resursfilen %1 kunde inte granskas: var biblioteket ligger i "
+                                "minnet går inte att ta reda på.")
+                     .arg(bareName);
+        return false;
+    }
     return true;
 }
 
@@ -167,6 +184,61 @@ void ResourceLibrary::unload() {
     if (handle_)
         dlclose(handle_);
     handle_ = nullptr;
+    segments_.clear();
+    tableChecked_ = false;
+    table_ = nullptr;
+    tableError_.clear();
+    damage_.clear();
+}
+
+// The library's loaded segments, so that no address it hands over is used unless it lies in
+// them: one changed byte in a library file must not make us read or call anywhere else.
+bool ResourceLibrary::mapSegments() {
+    segments_.clear();
+    link_map* map = nullptr;
+    if (dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return false;
+    struct Search {
+        const link_map* map;
+        std::vector<Segment>* segments;
+    } search{map, &segments_};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_addr != s->map->l_addr || !info->dlpi_name || !s->map->l_name ||
+                std::strcmp(info->dlpi_name, s->map->l_name) != 0)
+                return 0;
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                if (header.p_type != PT_LOAD || !(header.p_flags & PF_R))
+                    continue;
+                const quintptr begin = info->dlpi_addr + header.p_vaddr;
+                s->segments->push_back(
+                    {begin, begin + header.p_memsz, (header.p_flags & PF_X) != 0});
+            }
+            return 1;
+        },
+        &search);
+    return !segments_.empty();
+}
+
+bool ResourceLibrary::inside(const void* address, quint64 size, bool executable) const {
+    const auto at = reinterpret_cast<quintptr>(address);
+    for (const Segment& segment : segments_)
+        if (at >= segment.begin && at < segment.end && size <= segment.end - at &&
+            (!executable || segment.executable))
+            return true;
+    return false;
+}
+
+// A name ends within the library and within the longest name allowed.
+bool ResourceLibrary::nameInside(const char* name) const {
+    const auto at = reinterpret_cast<quintptr>(name);
+    for (const Segment& segment : segments_)
+        if (at >= segment.begin && at < segment.end)
+            return memchr(name, '\0', std::min<quintptr>(segment.end - at, maxNameLength + 1)) !=
+                   nullptr;
+    return false;
 }
 
 void* ResourceLibrary::resolve(const char* exportName) {
@@ -174,10 +246,22 @@ void* ResourceLibrary::resolve(const char* exportName) {
         error_ = QStringLiteral("Ingen resursfil är laddad.");
         return nullptr;
     }
+    // Nothing more of a library found damaged is used.
+    if (!damage_.isEmpty()) {
+        error_ = damage_;
+        return nullptr;
+    }
     void* address = dlsym(handle_, exportName);
-    if (!address)
+    if (!address) {
         error_ = QStringLiteral("Funktionen %1 saknas i resursfilen %2.")
                      .arg(QString::fromLatin1(exportName), fileName_);
+        return nullptr;
+    }
+    if (!inside(address, 1, true)) {
+        refuse(QStringLiteral("funktionen %1 ligger utanför bibliotekets programkod.")
+                   .arg(QString::fromLatin1(exportName)));
+        return nullptr;
+    }
     return address;
 }
 
@@ -206,22 +290,62 @@ std::optional<int> ResourceLibrary::callInteger(const char* exportName) {
     return function();
 }
 
-const QvResourceTable* ResourceLibrary::table() {
+const QvResourceTable* ResourceLibrary::resourceTable() {
+    if (tableChecked_) {
+        if (!table_)
+            error_ = tableError_;
+        return table_;
+    }
+    table_ = checkedTable();
+    tableError_ = table_ ? QString() : error_;
+    tableChecked_ = handle_ != nullptr;
+    return table_;
+}
+
+void ResourceLibrary::refuse(const QString& why) {
+    damage_ = QStringLiteral("Resursfilen %1 är skadad: %2").arg(fileName_, why);
+    error_ = damage_;
+}
+
+const QvResourceTable* ResourceLibrary::checkedTable() {
     const auto getTable = resolveAs<QvGetResourceTableFn>(QV_RESOURCE_TABLE_EXPORT);
     if (!getTable)
         return nullptr;
     const QvResourceTable* t = getTable();
+    if (t && !inside(t, sizeof *t)) {
+        refuse(QStringLiteral("resurstabellen ligger utanför biblioteket."));
+        return nullptr;
+    }
     if (!t || t->magic != QV_RESOURCE_TABLE_MAGIC || t->version != QV_RESOURCE_TABLE_VERSION ||
         t->entrySize != sizeof(QvResourceEntry) || t->entryCount > maxEntries ||
         (t->entryCount > 0 && !t->entries)) {
         error_ = QStringLiteral("Resursfilen %1 har ingen giltig resurstabell.").arg(fileName_);
         return nullptr;
     }
+    if (t->entryCount > 0 &&
+        !inside(t->entries, quint64(t->entryCount) * sizeof(QvResourceEntry))) {
+        refuse(QStringLiteral("resurstabellens poster ligger utanför biblioteket."));
+        return nullptr;
+    }
+    for (quint32 i = 0; i < t->entryCount; ++i) {
+        const QvResourceEntry& e = t->entries[i];
+        if (e.name && !nameInside(e.name)) {
+            refuse(QStringLiteral("namnet på resurs %1 ligger utanför biblioteket eller är för "
+                                  "långt.")
+                       .arg(i + 1));
+            return nullptr;
+        }
+        // An entry without data is skipped when resources are looked up.
+        if (e.data && e.size > 0 && !inside(e.data, e.size)) {
+            refuse(QStringLiteral("data för resurs %1 ligger utanför biblioteket.").arg(i + 1));
+            return nullptr;
+        }
+    }
     return t;
 }
 
 std::optional<QByteArray> ResourceLibrary::find(quint32 type, int id, const QString* name) {
-    const QvResourceTable* t = table();
+    const QvResourceTable* t = resourceTable();
     if (!t)
         return std::nullopt;
     for (quint32 i = 0; i < t->entryCount; ++i) {
@@ -229,11 +353,8 @@ std::optional<QByteArray> ResourceLibrary::find(quint32 type, int id, const QStr
         if (e.type != type || (e.size > 0 && !e.data) || e.size > maxResourceSize)
             continue;
         if (name) {
-            if (!e.name)
-                continue;
-            const size_t length = strnlen(e.name, maxNameLength + 1);
-            if (length > maxNameLength ||
-                QString::fromUtf8(e.name, qsizetype(length)).compare(*name, Qt::CaseInsensitive))
+            if (!e.name || QString::fromUtf8(e.name, qsizetype(strlen(e.name)))
+                               .compare(*name, Qt::CaseInsensitive))
                 continue;
         } else if (e.name || e.id != id) {
             continue;

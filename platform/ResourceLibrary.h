@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -38,6 +39,9 @@ public:
     bool isLoaded() const { return handle_ != nullptr; }
     QString fileName() const { return fileName_; }
     QString errorString() const { return error_; }
+    // Why the library was found damaged (it handed over an address outside itself); empty
+    // while it was not.
+    QString damage() const { return damage_; }
 
     // Address of an export, or nullptr with "missing export" as the error.
     void* resolve(const char* exportName);
@@ -49,6 +53,10 @@ public:
     std::optional<QString> callName(const char* exportName);
     std::optional<QString> callName(const char* exportName, int number);
     std::optional<int> callInteger(const char* exportName);
+
+    // The library's resource table once every entry, name and data block has been found to lie
+    // inside the library; null (and errorString says why) otherwise.
+    const QvResourceTable* resourceTable();
 
     // A copy of a resource's bytes.
     std::optional<QByteArray> resource(quint32 type, int id);
@@ -63,7 +71,16 @@ public:
     static std::optional<QPoint> cursorHotSpot(const QByteArray& data);
 
 private:
-    const QvResourceTable* table();
+    // A block of the library as loaded.
+    struct Segment {
+        quintptr begin, end;
+        bool executable;
+    };
+    bool mapSegments();
+    void refuse(const QString& why);
+    bool inside(const void* address, quint64 size, bool executable = false) const;
+    bool nameInside(const char* name) const;
+    const QvResourceTable* checkedTable();
     std::optional<QByteArray> find(quint32 type, int id, const QString* name);
     QImage decoded(quint32 type, const QString& what, std::optional<QByteArray> data);
 
@@ -71,6 +88,11 @@ private:
     QString fileName_;
     QString error_;
     void* handle_ = nullptr;
+    std::vector<Segment> segments_;
+    bool tableChecked_ = false;
+    const QvResourceTable* table_ = nullptr;
+    QString tableError_;
+    QString damage_;
 };
 
 } // namespace qv

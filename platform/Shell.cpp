@@ -1,6 +1,5 @@
 #include "platform/Shell.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -128,12 +127,6 @@ QString programOfDesktopId(const QString& id) {
 }
 
 } // namespace
-
-QString programFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
-}
 
 bool openWithDefaultProgram(const QString& pathOrAddress, QString* error) {
     if (pathOrAddress.trimmed().isEmpty()) {

@@ -1,9 +1,9 @@
 // References: loading every record of the shipped files, interpolation plus scoring, and the
 // lines of a reference curve.
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExRefCurve.h"
-#include "growthchart/engine/GExRefsFile.h"
-#include "growthchart/engine/GExScal.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExRefCurve.h"
+#include "growthchart/engine/refs/GExRefsFile.h"
+#include "growthchart/engine/chart/GExScal.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

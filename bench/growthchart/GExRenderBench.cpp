@@ -1,8 +1,8 @@
 // Rendering a busy A4 chart page (panels, texts, symbols and polylines; several hundred
 // objects) to a 300 dpi picture, as printing and image export do.
-#include "growthchart/engine/GCusDraw.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExText.h"
 
 #include <QImage>
 #include <QPainter>

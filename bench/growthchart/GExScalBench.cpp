@@ -1,9 +1,9 @@
 // A logarithmic age axis with all three graduation levels and a curve of 200 visits: generating
 // the lines, and drawing lines and curve at 300 dpi as printing does.
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExGraph.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExGraph.h"
+#include "growthchart/engine/chart/GExMan.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,16 @@
-// The viewer's heavy paths: Base64 import of a large picture file and painting a large picture
-// zoomed out (first paint builds the smoothed copy, later paints reuse it) and zoomed in.
+// The viewer's heavy paths: Base64 import of a large picture file, the checked import of a
+// camera picture, and painting a large picture zoomed out (first paint builds the smoothed copy,
+// later paints reuse it) and zoomed in.
+#include "platform/Jpeg.h"
 #include "viewer/Base64Blocks.h"
 #include "viewer/ImageControl.h"
+#include "viewer/PictureImport.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 static void base64Import(benchmark::State& state) {
@@ -24,6 +29,25 @@ static void base64Import(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 BENCHMARK(base64Import)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// Import mode decodes the whole picked picture before it writes the target: the check and copy
+// of a 12-megapixel camera picture.
+static void checkedImport(benchmark::State& state) {
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    QTemporaryDir dir;
+    const QString source = dir.filePath("kamera.jpg");
+    qv::Jpeg::encodeFile(picture, source, 90);
+    const QString target = dir.filePath("import.jpg");
+    for (auto _ : state) {
+        if (PictureImport::importPicture(source, target, false) != PictureImport::Result::Ok)
+            state.SkipWithError("import failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(source).size());
+}
+BENCHMARK(checkedImport)->Unit(benchmark::kMillisecond);
 
 static QImage largePicture() {
     QImage image(4000, 3000, QImage::Format_RGB32);

@@ -234,20 +234,35 @@ bool TPainNeedle::IsPointTaken(IPainOwner* owner, const QString& meridian, int p
     return false;
 }
 
+TNeedlePoints TNeedlePoints::Of(IPainOwner* owner) {
+    TNeedlePoints points;
+    for (const TPainNeedle* needle : TPainNeedle::NeedlesOf(owner))
+        points.Add(needle->PainID, needle->Meridian, needle->Point);
+    return points;
+}
+
 std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedleData& data) {
+    TNeedlePoints taken = TNeedlePoints::Of(owner);
+    return Create(owner, data, taken);
+}
+
+std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedleData& data,
+                                                 TNeedlePoints& taken) {
     // One needle per point and registration. A needle that names its point is checked on that
     // point, not on the one nearest to its stored position (-1, -1 for table needles), and a
     // free needle stands on no point at all.
     if (!data.Libero) {
-        const auto needles = NeedlesOf(owner);
-        const bool taken =
-            data.Meridian.isEmpty()
-                ? IsDuplicate(owner, data.PainID, data.X, data.Y, QString(), -1)
-                : std::any_of(needles.begin(), needles.end(), [&](const TPainNeedle* n) {
-                      return n->PainID == data.PainID && n->Meridian == data.Meridian &&
-                             n->Point == data.Point;
-                  });
-        if (taken)
+        bool isTaken = false;
+        if (data.Meridian.isEmpty()) {
+            const TAkuTable* table = tableOf(owner);
+            const APunkt* nearest =
+                table ? table->NearestPoint(owner->ImageIndex(), data.X, data.Y) : nullptr;
+            isTaken = nearest && !(nearest->Meridian.isEmpty() && nearest->Point == -1) &&
+                      taken.Contains(data.PainID, nearest->Meridian, nearest->Point);
+        } else {
+            isTaken = taken.Contains(data.PainID, data.Meridian, data.Point);
+        }
+        if (isTaken)
             return nullptr;
     }
     auto needle = std::make_unique<TPainNeedle>(owner);
@@ -271,10 +286,15 @@ std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedl
     needle->Libero = data.Libero;
     needle->SetStimuli(data.Stimuli);
     needle->BuildRegion();
-    if (data.X <= 0 || data.Y <= 0 || !data.Meridian.isEmpty())
+    // A free needle is stored by its tip wherever it stands, also at or beyond the page's edge;
+    // a table needle at (-1, -1) or naming its point stands on that point.
+    if (data.Libero)
+        needle->SnapTo(data.X, data.Y, false);
+    else if (data.X <= 0 || data.Y <= 0 || !data.Meridian.isEmpty())
         needle->PlaceAtPoint(needle->Meridian, needle->Point);
     else
         needle->SnapTo(data.X, data.Y, false);
     needle->deferLabel_ = false;
+    taken.Add(needle->PainID, needle->Meridian, needle->Point);
     return needle;
 }

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <array>
 #include <memory>
+#include <set>
+#include <tuple>
 
 // What the page hands over when it creates a needle (mouse or document).
 struct TNeedleData {
@@ -27,6 +29,25 @@ struct TNeedleData {
     QString Meridian;
     int Cun = 5;
     int Place = 0;
+};
+
+// The table points taken by needles, per registration: reading a document checks each needle
+// with one lookup instead of a pass over every object of the page.
+class TNeedlePoints {
+public:
+    TNeedlePoints() = default;
+    // The points of the owner's needles that are not deleted.
+    static TNeedlePoints Of(IPainOwner* owner);
+
+    bool Contains(int painID, const QString& meridian, int point) const {
+        return taken_.contains({painID, meridian, point});
+    }
+    void Add(int painID, const QString& meridian, int point) {
+        taken_.emplace(painID, meridian, point);
+    }
+
+private:
+    std::set<std::tuple<int, QString, int>> taken_;
 };
 
 enum TNeedleDirection : int { DirLeft = 0, DirRight = 1, DirUp = 2, DirDown = 3 };
@@ -70,6 +91,10 @@ public:
     // A needle of the data placed on the page's image; nothing when it would be a second
     // needle of its registration on one point.
     static std::unique_ptr<TPainNeedle> Create(IPainOwner* owner, const TNeedleData& data);
+    // The same, checked against taken, the points of the owner's needles, to which the new
+    // needle's point is added.
+    static std::unique_ptr<TPainNeedle> Create(IPainOwner* owner, const TNeedleData& data,
+                                               TNeedlePoints& taken);
 
     qv::Bitmap LabelBitmap;
     int Point = 0;
@@ -89,6 +114,7 @@ public:
     QColor LabelColor{128, 128, 128};
 
 private:
+    friend class TNeedlePoints;
     static std::vector<TPainNeedle*> NeedlesOf(IPainOwner* owner);
 
     // While set, DrawLabel only marks the label stale; a stale label is drawn before painting.

@@ -6,8 +6,8 @@
 #include "drawtool/objects/uPainSymbol.h"
 #include "drawtool/objects/uPainTNS.h"
 #include "drawtool/objects/uPainText.h"
+#include "drawtool/sheet/uPagePictures.h"
 #include "drawtool/sheet/uPainSheetModel.h"
-#include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 
@@ -70,27 +70,17 @@ QString TPainSheetModel::LoadPicture() {
             if (!QFileInfo(Alias).isFile())
                 return QStringLiteral("Kan inte ladda filen: ") + Alias + QStringLiteral("\n") +
                        QStringLiteral("Kontrollera att sökvägen är korrekt.");
-            picture = qv::Jpeg::decodeFile(Alias);
+            QString error;
+            picture = TPagePictures::Shared().FromFile(Alias, error);
+            if (picture.isNull())
+                return error;
         } else if (isBlankPage(DllName, DllIndex)) {
             picture = blankPage();
         } else {
-            qv::ResourceLibrary library;
-            if (!library.load(DllName))
-                return QStringLiteral("Kunde inte ladda resursfil: ") + DllName +
-                       QStringLiteral("\n") +
-                       QStringLiteral("Kontrollera att filen finns i Kestrum-katalogen.");
-            const auto bytes = library.resource(QV_RT_RCDATA, DllIndex);
-            if (bytes)
-                try {
-                    picture = qv::Jpeg::decode(*bytes);
-                } catch (const qv::JpegError&) {
-                    picture = QImage();
-                }
+            QString error;
+            picture = TPagePictures::Shared().FromLibrary(DllName, DllIndex, Alias, error);
             if (picture.isNull())
-                return QStringLiteral("Inläsning av bild ") + Alias + QStringLiteral(" från") +
-                       QStringLiteral("\n") + QStringLiteral("resursfil ") + DllName +
-                       QStringLiteral(" misslyckades.") + QStringLiteral("\n") +
-                       QStringLiteral("Kontakta Quorvik.");
+                return error;
         }
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
@@ -209,6 +199,10 @@ TPainGraphic* TPainSheetModel::AddSymbol(int painID, const QString& symDll, cons
 
 TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data) {
     return addSetUp(TPainNeedle::Create(this, data));
+}
+
+TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data, TNeedlePoints& taken) {
+    return addSetUp(TPainNeedle::Create(this, data, taken));
 }
 
 TPainGraphic* TPainSheetModel::AddTens(int painID, int x, const QString& comment, int minutes,

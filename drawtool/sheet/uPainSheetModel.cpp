@@ -105,8 +105,14 @@ void TPainSheetModel::Redraw() {
         pictureChanged();
         return;
     }
-    Picture = Background.copy();
-    {
+    // A page with nothing to draw keeps sharing its picture with the pages of the same image;
+    // painting gives it its own copy.
+    Picture = Background;
+    const auto drawn = [&](const auto& g) {
+        const TLayer* layer = LayerOf(g->PainID);
+        return layer && layer->Visible && !g->Deleted;
+    };
+    if (std::any_of(Graphics.begin(), Graphics.end(), drawn)) {
         // One painter for all objects instead of one per object.
         QPainter painter(&Picture);
         pagePainter_ = &painter;

@@ -71,6 +71,8 @@ public:
     // Applies the one-needle-per-point rule: null for a second needle of a registration on one
     // table point.
     TPainGraphic* AddNeedle(const TNeedleData& data);
+    // The same against taken, the points of the page's needles, which the reader keeps.
+    TPainGraphic* AddNeedle(const TNeedleData& data, TNeedlePoints& taken);
     TPainGraphic* AddTens(int painID, int x, const QString& comment, int minutes, int intensity,
                           int hertz, int pulse, int y2, int x2, int y);
     TPainGraphic* AddUltra(int painID, int x, const QString& comment, int minutes, int pulse,
@@ -92,6 +94,11 @@ public:
     const QImage& ShownPicture() {
         RedrawIfStale();
         return Picture;
+    }
+    // Gives the drawn picture's memory back; it is drawn again when next shown.
+    void ReleasePicture() {
+        Picture = Background;
+        PictureStale = true;
     }
     // The background with the objects of one registration, shown or hidden, without selection
     // marks; the page and its picture stay as they are. Null without a picture.

@@ -1,8 +1,10 @@
 #include "drawtool/sheet/uSheetDocument.h"
 
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
 #include "platform/MessageBox.h"
 
+#include <QLocale>
 #include <exception>
 
 using namespace qvxml;
@@ -27,6 +29,7 @@ QString errorText(const std::exception& error) {
 // the one before, and ReadFaults() covers every value the page is given.
 bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) {
     keptImages_.clear();
+    refusedStrokes_ = 0;
     const TXMLImagesType images = document.QVDraw().Images();
     // The start tag of `Images` is written back from the document as read.
     imagesForeign_ = images.Foreign();
@@ -49,6 +52,13 @@ bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) 
         ++opened;
         readContent(image, *sheet);
     }
+    // Said once for the document, not once per stroke.
+    if (refusedStrokes_ > 0)
+        qv::MessageBox::showMessage(
+            QStringLiteral("%1 frihandsstreck med fler än %2 punkter visas inte. De finns kvar "
+                           "oförändrade i dokumentet.")
+                .arg(refusedStrokes_)
+                .arg(QLocale(QLocale::Swedish).toString(TPainPen::MaxPoints)));
     return true;
 }
 
@@ -112,9 +122,11 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int width = pen.Width();
         const int dot = pen.Dot();
         const QList<QPoint> points = pen.Coords();
+        const bool tooLong = typ == ToolPen && points.size() > TPainPen::MaxPoints;
+        refusedStrokes_ += tooLong ? 1 : 0;
         TXMLForeign foreign = pen.Foreign();
         adopt(pen,
-              usable(pen, foreign) && enoughPoints(typ, points)
+              usable(pen, foreign) && enoughPoints(typ, points) && !tooLong
                   ? sheet.AddPen(painID, typ, dot, width, color, points)
                   : nullptr,
               std::move(foreign));
@@ -152,6 +164,8 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
                   : nullptr,
               std::move(foreign));
     }
+    // The page is new: no needle of it stands anywhere yet.
+    TNeedlePoints taken;
     for (TXMLNeedleType needle : image.Needles()) {
         TNeedleData data;
         data.PainID = needle.PainID();
@@ -172,7 +186,7 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         data.Minutes = needle.Minutes();
         data.Comment = needle.Comment();
         TXMLForeign foreign = needle.Foreign();
-        adopt(needle, usable(needle, foreign) ? sheet.AddNeedle(data) : nullptr,
+        adopt(needle, usable(needle, foreign) ? sheet.AddNeedle(data, taken) : nullptr,
               std::move(foreign));
     }
     for (TXMLTnsType tns : image.Tens()) {

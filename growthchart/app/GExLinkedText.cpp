@@ -1,8 +1,8 @@
 #include "growthchart/app/GExLinkedText.h"
 
 #include "growthchart/app/YFieldDefs.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
 
 #include <QRegularExpression>
 

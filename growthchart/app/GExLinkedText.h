@@ -8,7 +8,7 @@
 // The published Text is the template. The resolved lines are kept in the text object's own
 // lines, so drawing, measuring and auto size work on what is shown; they are resolved again
 // after any change of the data or of the template.
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/chart/GExText.h"
 
 class TGExData;
 

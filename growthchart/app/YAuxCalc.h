@@ -1,7 +1,7 @@
 #pragma once
 // Calculation references: objects that turn a measurement into an SD score against a built-in
 // formula, or compute a derived value such as BMI. Pages ask a calculator by reference name.
-#include "growthchart/engine/GExTypes.h"
+#include "growthchart/engine/refs/GExValue.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "growthchart/app/YDataJson.h"
 
-#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/patient/GExData.h"
 
 #include <QJsonArray>
 #include <cmath>

@@ -3,7 +3,7 @@
 // definitions first, then definitions of the built-in fields. The built-in definitions live
 // beside the data, so a title or unit set on one lasts as long as the data and moves with it
 // from page to page.
-#include "growthchart/engine/GExData.h"
+#include "growthchart/engine/patient/GExData.h"
 
 namespace ymra {
 

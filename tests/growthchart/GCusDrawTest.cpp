@@ -1,6 +1,6 @@
 // The drawing layer: pixel conversion, physical pen widths, colour modes, fonts, symbols,
 // line emulation and the engine's text layout.
-#include "growthchart/engine/GCusDraw.h"
+#include "growthchart/engine/draw/GCusDraw.h"
 #include "support/Pixels.h"
 
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Calculated references: the formula grammar, evaluation, sampling and the written form.
-#include "growthchart/engine/GExCalcRef.h"
+#include "growthchart/engine/refs/GExCalcRef.h"
 
 #include "platform/Locale.h"
 
@@ -104,11 +104,12 @@ TEST(Formula, WrittenTextReadsBackToTheSameCoefficients) {
     tiny.SetCoefficient(0, 1e-20);
     tiny.SetCoefficient(2, -2.5e-9);
     EXPECT_EQ(coefficients(TFactorList::Parse(tiny.ToFormula())), coefficients(tiny));
-    EXPECT_TRUE(TFactorList().ToFormula().isEmpty());
+    EXPECT_EQ(TFactorList().ToFormula(), QStringLiteral("0"));
+    EXPECT_TRUE(TFactorList::Parse(TFactorList().ToFormula()).IsEmpty());
 }
 
 TEST(CalculatedContainer, SamplesUpToOneStepBeyondTheMaximum) {
-    TGExCalculatedReferenceContainer c(nullptr);
+    TGExCalculatedReferenceContainer c;
     c.MinCA = 24;
     c.MaxCA = 40.1L;
     c.StepCA = 2;
@@ -130,7 +131,7 @@ TEST(CalculatedContainer, SamplesUpToOneStepBeyondTheMaximum) {
 }
 
 TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
-    TGExCalculatedReferenceContainer down(nullptr);
+    TGExCalculatedReferenceContainer down;
     down.MinCA = 40;
     down.MaxCA = 24;
     down.StepCA = -2;
@@ -138,7 +139,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
     ASSERT_EQ(down.Count(), 9);
     EXPECT_EQ(down.RowX(8), 24);
 
-    TGExCalculatedReferenceContainer none(nullptr);
+    TGExCalculatedReferenceContainer none;
     none.StepCA = 0;
     none.Calculate("", "", "", ""); // a zero step does nothing, not even parse
     EXPECT_EQ(none.Count(), 0);
@@ -152,7 +153,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
         {0, 1e12L, 1e-6L, "MinCA: 0.00, MaxCA: 1000000000000.00, StepCA: 0.00"},
     };
     for (const auto& r : refused) {
-        TGExCalculatedReferenceContainer c(nullptr);
+        TGExCalculatedReferenceContainer c;
         c.MinCA = r.min;
         c.MaxCA = r.max;
         c.StepCA = r.step;
@@ -169,7 +170,7 @@ TEST(CalculatedContainer, NegativeStepAndRefusedRanges) {
 }
 
 TEST(CalculatedContainer, ParseErrorKeepsTheFormulasBeforeIt) {
-    TGExCalculatedReferenceContainer c(nullptr);
+    TGExCalculatedReferenceContainer c;
     c.MinCA = 0;
     c.MaxCA = 1;
     c.StepCA = 1;

@@ -1,9 +1,10 @@
 // The graph control and its scroll box: mouse actions, selection, the double-click rule for
 // in-place editing, and the zoom states.
-#include "growthchart/engine/GExCtrl.h"
-#include "growthchart/engine/GExScrl.h"
-#include "growthchart/engine/GExStream.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/widget/GExCtrl.h"
+#include "growthchart/engine/widget/GExScrl.h"
+#include "growthchart/engine/widget/GExTextEditor.h"
+#include "growthchart/engine/chart/GExStream.h"
+#include "growthchart/engine/chart/GExText.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -281,7 +282,7 @@ TEST(TGraphControl, SecondPressWithin300MsStartsEditingAndEscapeKeepsTheText) {
         EXPECT_EQ(f.text->IsEditing(), edits) << gap;
         if (!edits)
             continue;
-        TGExEditor* editor = f.text->editor();
+        auto* editor = dynamic_cast<TGExEditor*>(f.text->editor());
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->toPlainText(), "Vikt");
         QTest::keyClicks(editor, " och langd");
@@ -294,8 +295,8 @@ TEST(TGraphControl, SecondPressWithin300MsStartsEditingAndEscapeKeepsTheText) {
 TEST(TGraphControl, EnterStoresAndCtrlEnterBreaksTheLine) {
     ControlFixture f;
     f.control.show();
-    f.text->StartEditing(&f.control, 1);
-    TGExEditor* editor = f.text->editor();
+    TGExEditor* editor = TGExEditor::Start(f.text, &f.control, 1);
+    EXPECT_EQ(f.text->editor(), editor);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Vikt");
@@ -310,8 +311,8 @@ TEST(TGraphControl, EnterStoresAndCtrlEnterBreaksTheLine) {
 TEST(TGraphControl, LosingTheFocusStoresTheEdit) {
     ControlFixture f;
     f.control.show();
-    f.text->StartEditing(&f.control, 1);
-    TGExEditor* editor = f.text->editor();
+    TGExEditor* editor = TGExEditor::Start(f.text, &f.control, 1);
+    EXPECT_EQ(f.text->editor(), editor);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Langd");

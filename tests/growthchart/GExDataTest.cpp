@@ -1,7 +1,7 @@
 // Patient and visit data: field lookup, typed reading and writing with their errors, display
 // formats, clearing and the reading cycle with hooks and listeners.
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/Locale.h"
 
 #include <gtest/gtest.h>

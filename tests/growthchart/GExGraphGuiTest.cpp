@@ -1,11 +1,11 @@
 // Graph objects drawn to pictures and checked by pixels: a container with two child graphs on a
 // shared age axis and a visit curve, a curve leaving the data area, step curves and a moved
 // graduation line.
-#include "growthchart/engine/GCusDraw.h"
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExGraph.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExGraph.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/Locale.h"
 #include "support/Pixels.h"
 

@@ -1,10 +1,10 @@
 // Graph objects and curves: the layered drawing order across child graphs, curve points from
 // visits with their flags, clipping and bone-age markers, and the nearest visit.
-#include "growthchart/engine/GExGraph.h"
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExStream.h"
+#include "growthchart/engine/chart/GExGraph.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExStream.h"
 #include "platform/Locale.h"
 
 #include <QImage>

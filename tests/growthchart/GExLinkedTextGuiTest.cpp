@@ -1,7 +1,7 @@
 // A linked text drawn on a page shows the data, not its template, and follows data changes.
 #include "growthchart/app/GExLinkedText.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "support/Pixels.h"
 
 #include <QPainter>

@@ -2,9 +2,9 @@
 // and template changes, the tag event, measuring and streaming.
 #include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/YFieldDefs.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExStream.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExStream.h"
 #include "platform/Locale.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The LMS container against the published WHO SD tables, and its inverse.
-#include "growthchart/engine/GExLmsRef.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
 
 #include <array>
 #include <cmath>
@@ -26,7 +26,7 @@ double round1(TGPointValue v) {
 }
 
 TEST(LmsContainer, ReproducesThePublishedSdTables) {
-    TLmsReferenceContainer weight(nullptr);
+    TLmsReferenceContainer weight;
     fillWeight(weight);
     const auto row = at(weight, 1);
     // WHO weight-for-age, 12 months: boys -3..+3 SD, girls -3..+3 SD, in kg to one decimal.
@@ -38,7 +38,7 @@ TEST(LmsContainer, ReproducesThePublishedSdTables) {
     }
     EXPECT_DOUBLE_EQ(double(weight.MeanAt(0, 1)), double(9.6479L));
 
-    TLmsReferenceContainer bmi(nullptr);
+    TLmsReferenceContainer bmi;
     bmi.AddRow(119 / 12.0L, -1.7341, 16.4065, 0.10522, -1.4866, 16.5663, 0.12268);
     bmi.AddRow(10, -1.7407, 16.4433, 0.10566, -1.4864, 16.6133, 0.12307);
     // WHO 2007 BMI-for-age, girls at 10 years: median 16.6, +1 SD 19.0, +2 SD 22.6, +3 SD 28.4.
@@ -51,7 +51,7 @@ TEST(LmsContainer, ReproducesThePublishedSdTables) {
 }
 
 TEST(LmsContainer, ScoreIsTheInverseOfValueIncludingLZero) {
-    TLmsReferenceContainer c(nullptr);
+    TLmsReferenceContainer c;
     c.AddRow(0, 0, 20, 0.1, 1, 50, 0.04);
     c.AddRow(2, 0.5, 22, 0.12, -1.5, 54, 0.06);
     for (TGPointValue x : {0.0L, 0.7L, 2.0L})
@@ -67,7 +67,7 @@ TEST(LmsContainer, ScoreIsTheInverseOfValueIncludingLZero) {
 }
 
 TEST(LmsContainer, OutsideTheDistributionThereIsNoValue) {
-    TLmsReferenceContainer c(nullptr);
+    TLmsReferenceContainer c;
     c.AddRow(0, 2, 10, 0.2, refvalue::empty(), 10, 0.1);
     const auto row = at(c, 0);
     // 1 + L·S·z <= 0 has no real power.

@@ -1,8 +1,8 @@
 // A small page rendered to pictures at two zooms, printed with the scaling options and
 // exported as PDF and SVG; all checked by pixels.
-#include "growthchart/engine/GCusDraw.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExText.h"
 #include "support/Pixels.h"
 
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SD score and percentile conversion of the reference lines.
-#include "growthchart/engine/GExPerc.h"
+#include "growthchart/engine/refs/GExPerc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // A small weight page drawn to a picture and checked by pixels: the shipped weight reference as
 // band and SD lines with labels, for a boy and for a girl, and a visit curve on top.
-#include "growthchart/engine/GExCurve.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExRefCurve.h"
-#include "growthchart/engine/GExScal.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExRefCurve.h"
+#include "growthchart/engine/chart/GExScal.h"
 #include "platform/Locale.h"
 #include "support/Pixels.h"
 

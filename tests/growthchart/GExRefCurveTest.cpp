@@ -1,12 +1,14 @@
 // Reference curves: SD lines and their texts, name lookup and reload, points built from a
 // container and clipped to the data area, the calculated and the file kinds, and streaming.
-#include "growthchart/engine/GExRefCurve.h"
-#include "growthchart/engine/GExData.h"
-#include "growthchart/engine/GExLmsRef.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExScal.h"
-#include "growthchart/engine/GExStream.h"
+#include "growthchart/engine/chart/GExRefCurve.h"
+#include "growthchart/engine/patient/GExData.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExScal.h"
+#include "growthchart/engine/chart/GExStream.h"
 #include "platform/Locale.h"
+
+#include "growthchart/engine/refs/GExRefClasses.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -14,8 +16,6 @@
 // A container class that is no growth reference.
 class TPlainTestContainer : public TCustomReferenceContainer {
 public:
-    using TCustomReferenceContainer::TCustomReferenceContainer;
-
 protected:
     std::unique_ptr<TCustomReferenceContainerStreamer> CreateDefaultStreamer() override {
         return nullptr;
@@ -209,8 +209,8 @@ TEST_F(RefFixture, NameLookupFailures) {
     setSDs(ref, {0});
     EXPECT_EQ(messageOf([&] { ref->setRefName("Missing"); }), "Reference not found");
 
-    RegisterReferenceContainerClass(200, [](TCustomReferencesContainer* owner) {
-        return static_cast<TCustomReferenceContainer*>(new TPlainTestContainer(owner));
+    RegisterReferenceContainerClass(200, [] {
+        return std::unique_ptr<TCustomReferenceContainer>(std::make_unique<TPlainTestContainer>());
     });
     auto* plain = new TGExUserReference(graph);
     plain->ContainerSet()->FindOrCreate(200, "Plain");

@@ -1,8 +1,8 @@
 // Reading and writing references files: every version, untrusted bytes, names, the cache.
-#include "growthchart/engine/GExRefsFile.h"
+#include "growthchart/engine/refs/GExRefsFile.h"
 #include "RefsFileBytes.h"
-#include "growthchart/engine/GExCalcRef.h"
-#include "growthchart/engine/GExLmsRef.h"
+#include "growthchart/engine/refs/GExCalcRef.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
 #include "platform/Shell.h"
 
 #include <QDir>
@@ -210,19 +210,19 @@ TEST(RefsFileName, WindowsPathsFallBackToTheProgramFolder) {
 
 TEST_F(RefsFile, AppendWrites103RecordsThatReadBack) {
     const QString path = dir.filePath("out.ref");
-    TSdReferenceContainer sd(nullptr);
+    TSdReferenceContainer sd;
     sd.Name = "Sd";
     sd.Kind = 7;
     sd.Text3 = "source";
     sd.AddRow(0, 3, 0.5, refvalue::empty(), refvalue::empty());
     sd.AddRow(1, 4, 0.6, 3.5, 0.4);
     sd.AppendReference(path);
-    TLmsReferenceContainer lms(nullptr);
+    TLmsReferenceContainer lms;
     lms.ClassId = 2;
     lms.Name = "Lms";
     lms.AddRow(0, 0.3, 3.3, 0.14, 0.38, 3.2, 0.14);
     lms.AppendReference(path);
-    TGExCalculatedReferenceContainer calc(nullptr);
+    TGExCalculatedReferenceContainer calc;
     calc.Name = "Calc";
     calc.MinCA = 24;
     calc.MaxCA = 40.1L;
@@ -267,7 +267,7 @@ TEST_F(RefsFile, OldDataKeepsItsMissingValuesWhenWrittenAgain) {
 TEST_F(RefsFile, AppendRefusesAnOlderFile) {
     const QByteArray old = header("1.02") + record("1.02", "W", 0, rowsFor("1.02", false));
     const QString path = write(old);
-    TSdReferenceContainer sd(nullptr);
+    TSdReferenceContainer sd;
     sd.Name = "New";
     try {
         sd.AppendReference(path);
@@ -302,23 +302,38 @@ TEST_F(RefsFile, InfoListNamesRecordsByTextAndKind) {
 }
 
 TEST(RefsFileCache, OneEntryPerThreadAndFileLivesUntilTheLastRelease) {
-    TCachedRefsFileContainer* a = GetCachedRefsFile("C:\\TEMP\\Some.ref");
-    TCachedRefsFileContainer* b = GetCachedRefsFile("c:\\temp\\SOME.REF");
+    std::shared_ptr<TCachedRefsFileContainer> a = GetCachedRefsFile("C:\\TEMP\\Some.ref");
+    std::shared_ptr<TCachedRefsFileContainer> b = GetCachedRefsFile("c:\\temp\\SOME.REF");
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a->UseCount(), 2);
+    EXPECT_EQ(a.use_count(), 2);
     TCachedRefsFileContainer* other = nullptr;
     std::thread([&] {
-        other = GetCachedRefsFile("C:\\TEMP\\Some.ref");
-        EXPECT_EQ(other->UseCount(), 1);
-        other->Release();
+        std::shared_ptr<TCachedRefsFileContainer> own = GetCachedRefsFile("C:\\TEMP\\Some.ref");
+        EXPECT_EQ(own.use_count(), 1);
+        other = own.get();
     }).join();
-    EXPECT_NE(other, a);
-    a->Release();
-    EXPECT_EQ(b->UseCount(), 1);
-    b->Release();
-    TCachedRefsFileContainer* fresh = GetCachedRefsFile("C:\\TEMP\\Some.ref");
-    EXPECT_EQ(fresh->UseCount(), 1);
-    fresh->Release();
+    EXPECT_NE(other, a.get());
+    const std::weak_ptr<TCachedRefsFileContainer> watch = a;
+    a.reset();
+    EXPECT_FALSE(watch.expired());
+    b.reset();
+    EXPECT_TRUE(watch.expired());
+    std::shared_ptr<TCachedRefsFileContainer> fresh = GetCachedRefsFile("C:\\TEMP\\Some.ref");
+    EXPECT_EQ(fresh.use_count(), 1);
+}
+
+// A reference still held when the program ends (a page kept in a static) gives its file back
+// after the cache itself is gone.
+TEST(RefsFileCacheDeathTest, AnEntryHeldPastTheCacheEndsCleanlyAtExit) {
+    // A fresh process, so that the holder below exists before the cache does.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::shared_ptr<TCachedRefsFileContainer> heldByAStatic;
+            heldByAStatic = GetCachedRefsFile("C:\\TEMP\\Late.ref");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reference containers in memory: interpolation by age, SD scores, rows and the class registry.
-#include "growthchart/engine/GExRefs.h"
+#include "growthchart/engine/refs/GExRefs.h"
+#include "growthchart/engine/refs/GExRefClasses.h"
 
 #include <array>
 #include <cmath>
@@ -24,7 +25,7 @@ Looked lookup(const TSdReferenceContainer& c, TGPointValue x) {
 }
 
 TEST(SdContainer, LookupInterpolatesAndHoldsTheEnds) {
-    TSdReferenceContainer c(nullptr);
+    TSdReferenceContainer c;
     c.AddRow(1, 10, 1, 20, 2);
     c.AddRow(2, 12, 2, 22, 4);
     c.AddRow(4, 16, 4, 26, 8);
@@ -47,7 +48,7 @@ TEST(SdContainer, LookupInterpolatesAndHoldsTheEnds) {
 }
 
 TEST(SdContainer, GapsAreBridgedForEachGroupAlone) {
-    TSdReferenceContainer c(nullptr);
+    TSdReferenceContainer c;
     c.AddRow(0, E, E, 5, 1);  // boys start later
     c.AddRow(1, 10, 1, E, 1); // girls' mean missing here
     c.AddRow(3, 14, 1, 9, 1);
@@ -70,11 +71,11 @@ void fillWithGaps(TSdReferenceContainer& c) {
 }
 
 TEST(SdContainer, RowsOutOfOrderAreWalkedWithTheSameResults) {
-    TSdReferenceContainer sorted(nullptr);
+    TSdReferenceContainer sorted;
     fillWithGaps(sorted);
     // A last row of an earlier age and no values puts the rows out of order without changing
     // any answer, so both ways of finding the rows must agree.
-    TSdReferenceContainer unsorted(nullptr);
+    TSdReferenceContainer unsorted;
     fillWithGaps(unsorted);
     unsorted.AddRow(-1, E, E, E, E);
     for (int i = -10; i <= 80; ++i) {
@@ -88,7 +89,7 @@ TEST(SdContainer, RowsOutOfOrderAreWalkedWithTheSameResults) {
     EXPECT_DOUBLE_EQ(double(lookup(sorted, 2).m0), 13);      // the later row of the same age
     EXPECT_DOUBLE_EQ(double(lookup(sorted, 1.5L).m0), 10.5); // towards the earlier one
     // Out of order the walk takes the first pair around x.
-    TSdReferenceContainer shuffled(nullptr);
+    TSdReferenceContainer shuffled;
     shuffled.AddRow(0, 10, 1, 10, 1);
     shuffled.AddRow(2, 20, 1, 20, 1);
     shuffled.AddRow(1, 30, 1, 30, 1);
@@ -101,20 +102,20 @@ TEST(SdContainer, RowsOutOfOrderAreWalkedWithTheSameResults) {
 }
 
 TEST(SdContainer, SingleRowAndNoValidRowAreHandled) {
-    TSdReferenceContainer one(nullptr);
+    TSdReferenceContainer one;
     one.AddRow(5, 100, 5, E, E);
     EXPECT_DOUBLE_EQ(double(lookup(one, 0).m0), 100);
     EXPECT_DOUBLE_EQ(double(lookup(one, 9).s0), 5);
     // No valid girls' row at all: empty, never a mean of 0 to score against.
     EXPECT_TRUE(refvalue::isEmptyValue(lookup(one, 5).m1));
     EXPECT_TRUE(refvalue::isEmptyValue(one.MeanAt(1, 5)));
-    TSdReferenceContainer none(nullptr);
+    TSdReferenceContainer none;
     EXPECT_TRUE(refvalue::isEmptyValue(none.MeanAt(0, 1)));
     EXPECT_TRUE(refvalue::isEmptyValue(none.SdAt(0, 1)));
 }
 
 TEST(SdContainer, ScoresAndValuesFollowTheEmptyRules) {
-    TSdReferenceContainer c(nullptr);
+    TSdReferenceContainer c;
     c.AddRow(0, 50, 2, 49, E);
     const std::uint8_t* row = c.Row(0);
     EXPECT_DOUBLE_EQ(double(c.SdsOfValue(0, row, 54)), 2);
@@ -124,7 +125,7 @@ TEST(SdContainer, ScoresAndValuesFollowTheEmptyRules) {
     EXPECT_TRUE(refvalue::isEmptyValue(c.SdsOfValue(1, row, 50)));
     EXPECT_DOUBLE_EQ(double(c.ValueOfSds(1, row, 0)), 49);
     EXPECT_TRUE(refvalue::isEmptyValue(c.ValueOfSds(1, row, 1)));
-    TSdReferenceContainer noMean(nullptr);
+    TSdReferenceContainer noMean;
     noMean.AddRow(0, E, 2, E, E);
     EXPECT_TRUE(refvalue::isEmptyValue(noMean.SdsOfValue(0, noMean.Row(0), 3)));
     EXPECT_TRUE(refvalue::isEmptyValue(noMean.ValueOfSds(0, noMean.Row(0), 0)));
@@ -135,7 +136,7 @@ TEST(SdContainer, ScoresAndValuesFollowTheEmptyRules) {
 }
 
 TEST(SdContainer, LogarithmicMeanAndSdDescribeLog10) {
-    TSdReferenceContainer c(nullptr);
+    TSdReferenceContainer c;
     c.Logarithmic = true;
     c.AddRow(0, 1, 0.1L, 1, 0.1L); // median 10, +1 SD at 10^1.1
     EXPECT_NEAR(double(c.ValueOfSds(0, c.Row(0), 0)), 10, 1e-12);
@@ -146,7 +147,7 @@ TEST(SdContainer, LogarithmicMeanAndSdDescribeLog10) {
 }
 
 TEST(SdContainer, RowsAndRegistry) {
-    TSdReferenceContainer c(nullptr);
+    TSdReferenceContainer c;
     c.AddRow(0, 1, 1, 1, 1);
     for (int bad : {-1, 1}) {
         try {
@@ -158,15 +159,14 @@ TEST(SdContainer, RowsAndRegistry) {
     }
     EXPECT_DOUBLE_EQ(double(c.SdAt(0, 0)), 1);
     for (quint8 id : {0, 4}) {
-        std::unique_ptr<TCustomReferenceContainer> made(CreateReferenceContainer(id, nullptr));
+        std::unique_ptr<TCustomReferenceContainer> made = CreateReferenceContainer(id);
         EXPECT_NE(dynamic_cast<TSdReferenceContainer*>(made.get()), nullptr);
         EXPECT_EQ(made->ClassId, id);
     }
-    EXPECT_THROW(CreateReferenceContainer(3, nullptr), EReferencesContainer);
+    EXPECT_THROW(CreateReferenceContainer(3), EReferencesContainer);
     // A second registration of an id is ignored.
-    RegisterReferenceContainerClass(
-        0, [](TCustomReferencesContainer*) -> TCustomReferenceContainer* { return nullptr; });
-    std::unique_ptr<TCustomReferenceContainer> still(CreateReferenceContainer(0, nullptr));
+    RegisterReferenceContainerClass(0, [] { return std::unique_ptr<TCustomReferenceContainer>(); });
+    std::unique_ptr<TCustomReferenceContainer> still = CreateReferenceContainer(0);
     EXPECT_NE(still, nullptr);
 }
 

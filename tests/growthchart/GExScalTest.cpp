@@ -1,8 +1,8 @@
 // Scales: the shared numeric helpers, value-to-millimetre conversion, line generation with its
 // events and label format, validation and clients.
-#include "growthchart/engine/GExScal.h"
-#include "growthchart/engine/GExGraph.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/chart/GExScal.h"
+#include "growthchart/engine/chart/GExGraph.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/Locale.h"
 
 #include <gtest/gtest.h>

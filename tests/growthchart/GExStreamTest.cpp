@@ -1,8 +1,8 @@
 // Page definitions read and written as JSON: round trips, handlers by name, component
 // references, "ComponentProperties" and malformed documents.
-#include "growthchart/engine/GExStream.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/chart/GExStream.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // Page tree and manager: page geometry, tree rules, lookups, the data-change cascade and
 // deferred painting.
-#include "growthchart/engine/GCusDraw.h"
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExVisu.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExVisu.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Visual and text objects: geometry rounding, the alignment passes with proportional scaling,
 // z-order, hit testing and auto size.
-#include "growthchart/engine/GExMan.h"
-#include "growthchart/engine/GExText.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/chart/GExText.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The references files shipped in the program folder: the records the pages ask for, built
 // from the checked-in tables without change.
-#include "growthchart/engine/GExLmsRef.h"
-#include "growthchart/engine/GExRefsFile.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
+#include "growthchart/engine/refs/GExRefsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ TEST(ShippedReferences, MediansAreTheSourceTablesMAtTheSourceAges) {
     };
     for (const auto& r : records) {
         SCOPED_TRACE(r.record);
-        TCachedRefsFileContainer* file = GetCachedRefsFile(shipped(r.file));
+        std::shared_ptr<TCachedRefsFileContainer> file = GetCachedRefsFile(shipped(r.file));
         auto* c = dynamic_cast<TMedicalReferenceContainer*>(
             file->FindOrCreate(QByteArray(r.record).startsWith("Bmi") ? 0 : 2, r.record));
         ASSERT_NE(c, nullptr);
@@ -81,12 +81,11 @@ TEST(ShippedReferences, MediansAreTheSourceTablesMAtTheSourceAges) {
             EXPECT_DOUBLE_EQ(double(c->ValueOfSds(0, c->Row(i), 0)), rows[i][2]);
             EXPECT_DOUBLE_EQ(double(c->ValueOfSds(1, c->Row(i), 0)), rows[i][5]);
         }
-        file->Release();
     }
 }
 
 TEST(ShippedReferences, LinesMatchThePublishedSdTables) {
-    TCachedRefsFileContainer* bvc = GetCachedRefsFile(shipped("GrowthChartSEBvc.ref"));
+    std::shared_ptr<TCachedRefsFileContainer> bvc = GetCachedRefsFile(shipped("GrowthChartSEBvc.ref"));
     auto* weight = dynamic_cast<TMedicalReferenceContainer*>(bvc->Find(2, "ZEB-WLG"));
     ASSERT_NE(weight, nullptr);
     std::vector<std::uint8_t> row(std::size_t(weight->RowSize()));
@@ -102,9 +101,8 @@ TEST(ShippedReferences, LinesMatchThePublishedSdTables) {
     auto* hc = bvc->Find(2, "Zeb-hc");
     ASSERT_NE(hc, nullptr);
     EXPECT_EQ(hc->RowX(hc->Count() - 1), 5);
-    bvc->Release();
 
-    TCachedRefsFileContainer* school = GetCachedRefsFile(shipped("GrowthChartSESchool_Swe.ref"));
+    std::shared_ptr<TCachedRefsFileContainer> school = GetCachedRefsFile(shipped("GrowthChartSESchool_Swe.ref"));
     // The BMI records are single lines: SD order 1 draws the line, order 0 the median.
     auto* plus2 = dynamic_cast<TMedicalReferenceContainer*>(school->Find(0, "bmi2sd"));
     ASSERT_NE(plus2, nullptr);
@@ -119,7 +117,6 @@ TEST(ShippedReferences, LinesMatchThePublishedSdTables) {
     auto* prepubertal = school->Find(0, "ZEB-C");
     ASSERT_NE(prepubertal, nullptr);
     EXPECT_EQ(prepubertal->Count(), 0);
-    school->Release();
 }
 
 } // namespace

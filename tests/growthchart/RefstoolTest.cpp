@@ -108,4 +108,32 @@ TEST_F(Refstool, EmptyValuesAndErrorsAreClear) {
     EXPECT_EQ(run({"frobnicate"}), 2);
 }
 
+TEST_F(Refstool, AZeroFormulaReadsBackAndOneBeyondADoubleIsRefused) {
+    const QString zero = table("zero.csv", "name,Zero-SD\ntype,calc\n"
+                                           "p50m,2X\nsdm,0\np50f,X-X\nsdf,1\n"
+                                           "minca,0\nmaxca,2\nstepca,1\n");
+    const QString file = dir.filePath("zero.ref");
+    QString out;
+    ASSERT_EQ(run({"build", zero, "-o", file}, &out), 0) << out.toStdString();
+    ASSERT_EQ(run({"list", file}, &out), 0) << out.toStdString();
+    EXPECT_EQ(out, "Zero-SD\t1\t0\t4\n");
+    ASSERT_EQ(run({"dump", file, "Zero-SD"}, &out), 0) << out.toStdString();
+    EXPECT_EQ(out, "age,boys mean,boys SD,girls mean,girls SD\n0,0,0,0,1\n1,2,0,0,1\n"
+                   "2,4,0,0,1\n3,6,0,0,1\n");
+
+    // Each term fits a double, their sum does not.
+    const QByteArray huge =
+        "100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000";
+    const QString tooLarge = table("huge.csv", "name,Huge\ntype,calc\np50m," + huge + "+" + huge +
+                                                   "\nsdm,1\np50f,1\nsdf,1\n"
+                                                   "minca,0\nmaxca,2\nstepca,1\n");
+    const QString refused = dir.filePath("huge.ref");
+    EXPECT_EQ(run({"build", tooLarge, "-o", refused}, &out), 1);
+    EXPECT_EQ(out, "refstool: " + tooLarge + ": p50m: the formula's value is too large to store\n");
+    EXPECT_FALSE(QFile::exists(refused));
+}
+
 } // namespace

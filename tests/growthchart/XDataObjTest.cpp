@@ -3,7 +3,7 @@
 // owner rule and views whose data has gone.
 #include "growthchart/app/XDataObj.h"
 #include "growthchart/app/XSheetItems.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/Locale.h"
 
 #include <gtest/gtest.h>

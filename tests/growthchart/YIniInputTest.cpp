@@ -2,7 +2,7 @@
 // reading order and its failure rule, visit sections, and hostile files.
 #include "growthchart/app/YIniInput.h"
 #include "growthchart/app/YDataJson.h"
-#include "growthchart/engine/GExMan.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/Locale.h"
 
 #include <QDir>

@@ -39,9 +39,11 @@ TEST(Region, StarCentreIsInsideOnlyWithTheWindingRule) {
 TEST(Region, PolygonsCoverTheSamePixelsAsQtPolygonRegions) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> coordinate(-20, 60);
-    for (int round = 0; round < 200; ++round) {
+    // The last rounds are outlines of many points, whose rows hold hundreds of crossings.
+    for (int round = 0; round < 204; ++round) {
         QVector<QPoint> points;
-        for (int i = 0; i < 3 + round % 9; ++i)
+        const int count = round < 200 ? 3 + round % 9 : 200 << (round - 200);
+        for (int i = 0; i < count; ++i)
             points << QPoint(coordinate(random), coordinate(random));
         for (FillRule rule : {FillRule::Winding, FillRule::Alternate}) {
             const QRegion expected(QPolygon(points),

@@ -1,7 +1,11 @@
-// A tiny resource library for the ResourceLibrary tests. Built in three flavours:
-// the normal one, one whose table is from another version (QV_FIXTURE_FOREIGN_TABLE), and one
-// without the table export (QV_FIXTURE_NO_TABLE).
+// A tiny resource library for the ResourceLibrary tests. Built in several flavours:
+// the normal one, one whose table is from another version (QV_FIXTURE_FOREIGN_TABLE), one
+// without the table export (QV_FIXTURE_NO_TABLE), and damaged ones that hand over addresses
+// outside themselves (QV_FIXTURE_WILD_...), as one changed byte in a library file can.
 #include "platform/ResourceTable.h"
+
+#include <cstdint>
+#include <cstdio>
 
 #ifndef QV_FIXTURE_NO_TABLE
 #include "red16x8.jpg.inc" // const unsigned char redJpeg[]; generated from fixtures/red16x8.jpg
@@ -60,11 +64,22 @@ const unsigned char cursor[] = {
 
 const unsigned char damaged[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'};
 
+#if defined(QV_FIXTURE_WILD_DATA)
+const auto* const wildData = reinterpret_cast<const unsigned char*>(&stderr);
+#else
+const unsigned char* const wildData = redJpeg;
+#endif
+#if defined(QV_FIXTURE_WILD_NAME)
+const auto* const wildName = reinterpret_cast<const char*>(&stderr);
+#else
+const char* const wildName = "CURPEN";
+#endif
+
 const QvResourceEntry entries[] = {
-    {QV_RT_RCDATA, 1, nullptr, redJpeg, sizeof redJpeg},
+    {QV_RT_RCDATA, 1, nullptr, wildData, sizeof redJpeg},
     {QV_RT_BITMAP, 1, nullptr, dib, sizeof dib},
     {QV_RT_BITMAP, 0, "TOOLPEN", bmpFile, sizeof bmpFile},
-    {QV_RT_CURSOR, 0, "CURPEN", cursor, sizeof cursor},
+    {QV_RT_CURSOR, 0, wildName, cursor, sizeof cursor},
     {QV_RT_RCDATA, 2, nullptr, damaged, sizeof damaged},
     {QV_RT_RCDATA, 3, nullptr, nullptr, 5}, // a broken entry is never read
 };
@@ -72,6 +87,10 @@ const QvResourceEntry entries[] = {
 #ifdef QV_FIXTURE_FOREIGN_TABLE
 const QvResourceTable table = {QV_RESOURCE_TABLE_MAGIC, 7, sizeof(QvResourceEntry),
                                sizeof entries / sizeof entries[0], entries};
+#elif defined(QV_FIXTURE_WILD_COUNT)
+// Far more entries than the library holds.
+const QvResourceTable table = {QV_RESOURCE_TABLE_MAGIC, QV_RESOURCE_TABLE_VERSION,
+                               sizeof(QvResourceEntry), 90000, entries};
 #else
 const QvResourceTable table = {QV_RESOURCE_TABLE_MAGIC, QV_RESOURCE_TABLE_VERSION,
                                sizeof(QvResourceEntry), sizeof entries / sizeof entries[0],
@@ -81,7 +100,12 @@ const QvResourceTable table = {QV_RESOURCE_TABLE_MAGIC, QV_RESOURCE_TABLE_VERSIO
 
 } // namespace
 
-#ifndef QV_FIXTURE_NO_TABLE
+#if defined(QV_FIXTURE_WILD_TABLE)
+QV_EXPORT const QvResourceTable* QvGetResourceTable(void) {
+    // An address no library of ours maps.
+    return reinterpret_cast<const QvResourceTable*>(std::uintptr_t(0x1000));
+}
+#elif !defined(QV_FIXTURE_NO_TABLE)
 QV_EXPORT const QvResourceTable* QvGetResourceTable(void) {
     return &table;
 }
@@ -96,9 +120,14 @@ QV_EXPORT void GetHeader(unsigned char* buffer) {
 QV_EXPORT int32_t GetResType(void) {
     return QV_IMAGE_KIND_ACUPUNCTURE;
 }
+#if defined(QV_FIXTURE_WILD_EXPORT)
+// Data where a function is expected: calling it would jump into the library's data.
+QV_EXPORT const int32_t GetImgCount = 1;
+#else
 QV_EXPORT int32_t GetImgCount(void) {
     return 1;
 }
+#endif
 QV_EXPORT void GetImgAlias(unsigned char* buffer, int32_t number) {
     qvWriteName(buffer, number == 1 ? "Röd och blå" : "");
 }

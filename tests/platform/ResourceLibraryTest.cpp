@@ -85,6 +85,41 @@ TEST(ResourceLibrary, ForeignOrMissingTablesAreRefused) {
               "Funktionen QvGetResourceTable saknas i resursfilen qdrawnotable.dll.");
 }
 
+TEST(ResourceLibrary, ALibraryHandingOverAddressesOutsideItselfIsRefused) {
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"qdrawwildexport.dll", "funktionen GetImgCount ligger utanför bibliotekets programkod."},
+        {"qdrawwildtable.dll", "resurstabellen ligger utanför biblioteket."},
+        {"qdrawwildcount.dll", "resurstabellens poster ligger utanför biblioteket."},
+        {"qdrawwildname.dll", "namnet på resurs 4 ligger utanför biblioteket eller är för långt."},
+        {"qdrawwilddata.dll", "data för resurs 1 ligger utanför biblioteket."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        qv::ResourceLibrary library(fixtures);
+        ASSERT_TRUE(library.load(c.file)) << library.errorString().toStdString();
+        const QString expected =
+            QStringLiteral("Resursfilen %1 är skadad: %2").arg(c.file, QString::fromUtf8(c.why));
+        // The catalogue is asked first, as the picker does, then the pictures.
+        const std::optional<int> count = library.callInteger("GetImgCount");
+        const std::optional<QByteArray> picture = library.resource(QV_RT_RCDATA, 1);
+        EXPECT_FALSE(count && picture);
+        EXPECT_EQ(library.damage(), expected);
+        EXPECT_EQ(library.errorString(), expected);
+        // Nothing more of it is used, not even what lies inside it.
+        EXPECT_FALSE(library.callName("VerifyQVDraw").has_value());
+        EXPECT_EQ(library.resourceTable(), nullptr);
+    }
+    // A sound library passes every check.
+    qv::ResourceLibrary sound(fixtures);
+    ASSERT_TRUE(sound.load("qdrawtest.dll"));
+    ASSERT_NE(sound.resourceTable(), nullptr);
+    EXPECT_EQ(sound.callInteger("GetImgCount"), 1);
+    EXPECT_TRUE(sound.damage().isEmpty());
+}
+
 TEST(ResourceLibrary, NamesWithAPathPartAreRefusedWithoutLookingForThem) {
     for (const char* name :
          {"../qdrawtest.dll", "/tmp/qdrawtest.dll", "sub/qdrawtest.dll", "..\\qdrawtest.dll",

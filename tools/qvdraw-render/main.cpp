@@ -94,6 +94,8 @@ int run(const Options& options) {
             err() << "Kan inte skriva " << path << "\n";
             result = WriteFailed;
         }
+        // Only one drawn page at a time: a document may hold hundreds.
+        page->ReleasePicture();
     }
     if (!options.resave.isEmpty() && !document.Save(xml, host, options.resave))
         result = WriteFailed;

@@ -69,22 +69,17 @@ void printCatalogue(qv::ResourceLibrary& library) {
     }
 }
 
-// Every entry of the resource table, checked as the platform checks it before trusting it.
+// Every entry of the resource table, once the platform has found it all inside the library.
 void printTable(qv::ResourceLibrary& library) {
-    const auto getTable = library.resolveAs<QvGetResourceTableFn>(QV_RESOURCE_TABLE_EXPORT);
-    const QvResourceTable* table = getTable ? getTable() : nullptr;
-    if (!table || table->magic != QV_RESOURCE_TABLE_MAGIC ||
-        table->version != QV_RESOURCE_TABLE_VERSION ||
-        table->entrySize != sizeof(QvResourceEntry) || table->entryCount > 100000 ||
-        (table->entryCount > 0 && !table->entries)) {
-        out << "Resurstabell: saknas eller ogiltig\n";
+    const QvResourceTable* table = library.resourceTable();
+    if (!table) {
+        out << "Resurstabell: saknas eller ogiltig (" << library.errorString() << ")\n";
         return;
     }
     out << "Resurser (" << table->entryCount << "):\n";
     for (quint32 i = 0; i < table->entryCount; ++i) {
         const QvResourceEntry& e = table->entries[i];
-        const QString id = e.name ? QString::fromUtf8(e.name, qsizetype(strnlen(e.name, 256)))
-                                  : QString::number(e.id);
+        const QString id = e.name ? QString::fromUtf8(e.name) : QString::number(e.id);
         out << "  " << typeName(e.type).leftJustified(7) << id.leftJustified(16) << e.size
             << " byte\n";
     }
@@ -136,5 +131,9 @@ int main(int argc, char** argv) {
         return extract(library, args[1], args[2], args[3]);
     printCatalogue(library);
     printTable(library);
+    if (!library.damage().isEmpty()) {
+        err << library.damage() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "RefsTable.h"
 
-#include "growthchart/engine/GExCalcRef.h"
-#include "growthchart/engine/GExLmsRef.h"
+#include "growthchart/engine/refs/GExCalcRef.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
 
 #include <QFile>
 #include <QStringList>
@@ -183,24 +183,35 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
         if (type == "calc") {
             if (!haveRange[0] || !haveRange[1] || !haveRange[2])
                 fail(path, 0, "calc needs minca, maxca and stepca");
-            auto* c = new TGExCalculatedReferenceContainer(nullptr);
+            auto* c = new TGExCalculatedReferenceContainer;
             c->MinCA = range[0];
             c->MaxCA = range[1];
             c->StepCA = range[2];
             c->Logarithmic = logarithmic;
             finish(c, name);
             c->Calculate(formulas[0], formulas[1], formulas[2], formulas[3]);
+            // The file keeps the formulas as text: one that would not read back (a sum beyond
+            // the range of a double) would make the whole file unreadable.
+            const char* keys[] = {"p50m", "sdm", "p50f", "sdf"};
+            const TFactorList* lists[] = {&c->P50M, &c->SDM, &c->P50F, &c->SDF};
+            for (int f = 0; f < 4; ++f) {
+                for (int i = 0; i <= lists[f]->Degree(); ++i)
+                    if (!std::isfinite(lists[f]->Coefficient(i)))
+                        fail(path, 0,
+                             QStringLiteral("%1: the formula's value is too large to store")
+                                 .arg(QLatin1String(keys[f])));
+            }
         } else if (type == "sd") {
             if (classId != -1 && classId != 0 && classId != 4)
                 fail(path, 0, "an sd table has class 0 or 4");
-            auto* c = new TSdReferenceContainer(nullptr);
+            auto* c = new TSdReferenceContainer;
             c->ClassId = quint8(classId == -1 ? 0 : classId);
             c->Logarithmic = logarithmic;
             finish(c, name);
             for (const auto& r : rows)
                 c->AddRow(r[0], r[1], r[2], r[3], r[4]);
         } else {
-            auto* lms = new TLmsReferenceContainer(nullptr);
+            auto* lms = new TLmsReferenceContainer;
             lms->ClassId = 2;
             for (const auto& r : rows)
                 lms->AddRow(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
@@ -208,7 +219,7 @@ std::vector<std::unique_ptr<TCustomReferenceContainer>> readReferenceTable(const
             if (!name.isEmpty())
                 finish(owned.release(), name);
             for (const SdLine& line : sdLines) {
-                auto* sd = new TSdReferenceContainer(nullptr);
+                auto* sd = new TSdReferenceContainer;
                 finish(sd, line.name);
                 for (int i = 0; i < lms->Count(); ++i) {
                     const std::uint8_t* row = lms->Row(i);

@@ -10,7 +10,7 @@
 // sd rows: age, boys mean, boys SD, girls mean, girls SD.
 // lms rows: age, boys L, boys M, boys S, girls L, girls M, girls S.
 // calc: keys p50m, sdm, p50f, sdf, minca, maxca, stepca and no rows.
-#include "growthchart/engine/GExRefs.h"
+#include "growthchart/engine/refs/GExRefs.h"
 
 #include <QString>
 #include <memory>

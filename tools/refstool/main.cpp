@@ -6,8 +6,9 @@
 //   refstool sds FILE NAME AGE VALUE    boys' and girls' SD score of that measurement
 //   refstool build CSV... -o FILE       a references file from CSV tables (see RefsTable.h)
 #include "RefsTable.h"
-#include "growthchart/engine/GExLmsRef.h"
-#include "growthchart/engine/GExRefsFile.h"
+#include "growthchart/engine/refs/GExLmsRef.h"
+#include "growthchart/engine/refs/GExRefClasses.h"
+#include "growthchart/engine/refs/GExRefsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,6 +5,7 @@
 
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/ResourceLibrary.h"
@@ -224,29 +225,56 @@ TEST_F(SheetDocument, FreeAndTableNeedlesComeBackWhereTheyWere) {
             break;
         }
     ASSERT_NE(point, nullptr);
+    // Free needles keep their tip wherever it stands: at the page's edge, beyond it, and on a
+    // table point they still name, in every direction.
+    struct FreeNeedle {
+        int direction, x, y;
+        QString meridian;
+        int point;
+    };
+    const std::vector<FreeNeedle> freeNeedles = {
+        {0, 13, 17, {}, 0},
+        {0, 0, 0, {}, 0},
+        {1, -5, 30, {}, 0},
+        {2, 40, 0, {}, 0},
+        {3, 0, -3, {}, 0},
+        {1, -1, -1, {}, -1},
+        {2, 200, 150, point->Meridian, point->Point},
+    };
+    QString needles = QStringLiteral("<Needle PainID=\"3\" Meridian=\"%1\" Point=\"%2\" "
+                                     "Direction=\"1\" Libero=\"0\" X=\"-1\" Y=\"-1\" "
+                                     "Cun=\"5\" Comment=\"Tabell\"/>")
+                          .arg(point->Meridian)
+                          .arg(point->Point);
+    for (const FreeNeedle& n : freeNeedles)
+        needles += QStringLiteral("<Needle PainID=\"3\" Meridian=\"%1\" Point=\"%2\" "
+                                  "Direction=\"%3\" Libero=\"1\" X=\"%4\" Y=\"%5\" "
+                                  "Cun=\"5\" Comment=\"Fri\"/>")
+                       .arg(n.meridian)
+                       .arg(n.point)
+                       .arg(n.direction)
+                       .arg(n.x)
+                       .arg(n.y);
     writeDocument(
         QStringLiteral("  <Images>\n    <Image Typ=\"2\" DllName=\"qdrawaku.dll\" DllIndex=\"1\" "
                        "Alias=\"Huvud och hals\"><Layers><Layer PainID=\"3\" Sign=\"0\"/>"
-                       "</Layers><Needles>"
-                       "<Needle PainID=\"3\" Meridian=\"%1\" Point=\"%2\" Direction=\"1\" "
-                       "Libero=\"0\" X=\"-1\" Y=\"-1\" Cun=\"5\" Comment=\"Tabell\"/>"
-                       "<Needle PainID=\"3\" Meridian=\"\" Point=\"0\" Direction=\"0\" "
-                       "Libero=\"1\" X=\"13\" Y=\"17\" Cun=\"5\" Comment=\"Fri\"/>"
-                       "</Needles></Image>\n  </Images>\n")
-            .arg(QString::fromUtf8(point->Meridian.toUtf8()))
-            .arg(point->Point));
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "as read" : "after a save");
+                       "</Layers><Needles>%1</Needles></Image>\n  </Images>\n")
+            .arg(needles));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "after " << round << " saves");
         TSheetDocument document;
         auto host = open(document);
         ASSERT_EQ(host->pages.size(), 1u);
         TPainSheetModel& page = *host->pages[0];
-        ASSERT_EQ(page.Graphics.size(), 2u);
+        ASSERT_EQ(page.Graphics.size(), 1 + freeNeedles.size());
         const auto* tableNeedle = dynamic_cast<TPainNeedle*>(page.Graphics[0].get());
-        const auto* freeNeedle = dynamic_cast<TPainNeedle*>(page.Graphics[1].get());
-        ASSERT_TRUE(tableNeedle && freeNeedle);
+        ASSERT_TRUE(tableNeedle);
         EXPECT_EQ(tableNeedle->Tip(), QPoint(point->X, point->Y));
-        EXPECT_EQ(freeNeedle->Tip(), QPoint(13, 17));
+        for (std::size_t i = 0; i < freeNeedles.size(); ++i) {
+            const auto* freeNeedle = dynamic_cast<TPainNeedle*>(page.Graphics[i + 1].get());
+            ASSERT_TRUE(freeNeedle);
+            EXPECT_EQ(freeNeedle->Tip(), QPoint(freeNeedles[i].x, freeNeedles[i].y)) << i;
+        }
         ASSERT_TRUE(document.Save(xml, *host).isOk());
     }
     pugi::xml_document saved;
@@ -255,7 +283,92 @@ TEST_F(SheetDocument, FreeAndTableNeedlesComeBackWhereTheyWere) {
         saved.child("QVDraw").child("Images").child("Image").child("Needles").child("Needle");
     EXPECT_EQ(needle.attribute("X").as_int(), -1);
     EXPECT_EQ(needle.attribute("Y").as_int(), -1);
-    EXPECT_EQ(needle.next_sibling("Needle").attribute("X").as_int(), 13);
+    for (const FreeNeedle& n : freeNeedles) {
+        needle = needle.next_sibling("Needle");
+        EXPECT_EQ(QPoint(needle.attribute("X").as_int(), needle.attribute("Y").as_int()),
+                  QPoint(n.x, n.y));
+        EXPECT_EQ(needle.attribute("Direction").as_int(), n.direction);
+    }
+}
+
+namespace {
+
+// A page that counts how often its objects are listed.
+class CountingSheet : public TPainSheetModel {
+public:
+    using TPainSheetModel::TPainSheetModel;
+    std::vector<TPainGraphic*> GraphicList() const override {
+        ++listed;
+        return TPainSheetModel::GraphicList();
+    }
+    mutable int listed = 0;
+};
+
+class CountingHost : public TPlainSheetHost {
+public:
+    explicit CountingHost(IDrawToolState& state) : TPlainSheetHost(state), state_(state) {}
+    TPainSheetModel* AddPainSheet(const QString& dllName, const QString& alias, int dllIndex,
+                                  int typ) override {
+        auto sheet = std::make_unique<CountingSheet>(state_);
+        sheet->DllName = dllName;
+        sheet->Alias = alias;
+        sheet->DllIndex = dllIndex;
+        sheet->Typ = typ;
+        if (!sheet->LoadPicture().isEmpty())
+            return nullptr;
+        pages.push_back(std::move(sheet));
+        return pages.back().get();
+    }
+
+private:
+    IDrawToolState& state_;
+};
+
+} // namespace
+
+TEST_F(SheetDocument, NeedlesAreCheckedOnePerPointAndRegistrationWithoutWalkingThePage) {
+    // Each point of the chart: a table needle in registrations 3 and 4, again in 3 by name and
+    // by its position (both refused), and a free needle there, which takes no point.
+    QString needles;
+    int points = 0;
+    const auto needle = [](int painID, const QString& meridian, int point, int libero, int x,
+                           int y) {
+        return QStringLiteral("<Needle PainID=\"%1\" Meridian=\"%2\" Point=\"%3\" "
+                              "Direction=\"0\" Libero=\"%4\" X=\"%5\" Y=\"%6\"/>")
+            .arg(painID)
+            .arg(meridian)
+            .arg(point)
+            .arg(libero)
+            .arg(x)
+            .arg(y);
+    };
+    for (const APunkt& p : table.Points()) {
+        if (p.Image != 1 || (p.X == 0 && p.Y == 0))
+            continue;
+        ++points;
+        needles += needle(3, p.Meridian, p.Point, 0, -1, -1) +
+                   needle(4, p.Meridian, p.Point, 0, -1, -1) +
+                   needle(3, p.Meridian, p.Point, 0, -1, -1) + needle(3, {}, -1, 0, p.X, p.Y) +
+                   needle(3, {}, -1, 1, p.X, p.Y);
+    }
+    ASSERT_GT(points, 10);
+    writeDocument(
+        QStringLiteral("  <Images>\n    <Image Typ=\"2\" DllName=\"qdrawaku.dll\" DllIndex=\"1\" "
+                       "Alias=\"Huvud och hals\"><Layers><Layer PainID=\"3\" Sign=\"0\"/>"
+                       "<Layer PainID=\"4\" Sign=\"0\"/></Layers><Needles>%1</Needles>"
+                       "</Image>\n  </Images>\n")
+            .arg(needles));
+    ASSERT_TRUE(xml.LoadFromFile(path).isOk());
+    CountingHost host(fixture.state);
+    TSheetDocument document;
+    fixture.state.loadFinished = false;
+    document.Read(xml, host);
+    fixture.state.loadFinished = true;
+    ASSERT_EQ(host.pages.size(), 1u);
+    const auto& page = static_cast<const CountingSheet&>(*host.pages[0]);
+    EXPECT_EQ(page.listed, 0);
+    EXPECT_EQ(page.Graphics.size(), std::size_t(3 * points));
+    EXPECT_EQ(page.KeptElements.size(), std::size_t(2 * points));
 }
 
 TEST_F(SheetDocument, ElementsAndImagesThePagesCannotUseAreWrittenBackUnchanged) {
@@ -602,4 +715,40 @@ TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
         << images;
     EXPECT_NE(images.find("Coords=\"01401E1C201E\" Tjocklek=\"3\""), std::string::npos);
     EXPECT_NE(images.find("</Pens><Arrows>"), std::string::npos);
+}
+
+TEST_F(SheetDocument, AStrokeOfTooManyPointsIsKeptNotDrawnAndSaidOnce) {
+    // Points zigzag across the page; the longest allowed stroke is drawn, longer ones are not.
+    const auto stroke = [](int points, const char* color) {
+        QString coords;
+        coords.reserve(points * 6);
+        for (int i = 0; i < points; ++i)
+            coords += QStringLiteral("%1%2")
+                          .arg(i % 2 ? 290 : 10, 3, 16, QLatin1Char('0'))
+                          .arg(10 + i % 180, 3, 16, QLatin1Char('0'))
+                          .toUpper();
+        return QStringLiteral("<Pen PainID=\"4\" Typ=\"2\" Color=\"%1\" Width=\"3\" Dot=\"0\" "
+                              "Coords=\"%2\"/>")
+            .arg(QLatin1String(color), coords);
+    };
+    const QString longest = stroke(TPainPen::MaxPoints, "$FF0000FF");
+    const QString tooLong = stroke(TPainPen::MaxPoints + 1, "$FFFF0000");
+    TSheetDocument reader;
+    auto host =
+        openPage(reader, QStringLiteral("<Pens>%1%2%3</Pens>").arg(tooLong, longest, tooLong));
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Graphics.size(), 1u);
+    EXPECT_EQ(page.Graphics[0]->Points.size(), TPainPen::MaxPoints);
+    EXPECT_EQ(page.KeptElements.size(), 2u);
+    EXPECT_EQ(fixture.messages,
+              QStringList{QStringLiteral("2 frihandsstreck med fler än 50\u00A0000 punkter visas "
+                                         "inte. De finns kvar oförändrade i dokumentet.")});
+    const QImage& shown = page.ShownPicture();
+    EXPECT_GT(qvtest::countPixels(shown, shown.rect(), QColor(0, 0, 255)), 1000);
+    EXPECT_EQ(qvtest::countPixels(shown, shown.rect(), QColor(255, 0, 0)), 0);
+
+    ASSERT_TRUE(reader.Save(xml, *host).isOk());
+    const std::string saved = partsOf(readFile(path)).images;
+    EXPECT_NE(saved.find(tooLong.toStdString()), std::string::npos);
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [](char c) { return c == '$'; }), 3);
 }
