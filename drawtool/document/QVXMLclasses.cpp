@@ -15,7 +15,6 @@ namespace qvxml {
 namespace {
 
 constexpr quint32 defaultColor = 0xFF000000; // opaque black
-constexpr unsigned copyParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
 bool isBlank(pugi::xml_node node) {
     if (node.type() != pugi::node_pcdata)
@@ -106,7 +105,12 @@ pugi::xml_attribute TXMLElement::attribute(const char* name) const {
 const char* TXMLElement::value(const char* name) const {
     if (!isNew()) {
         const pugi::xml_attribute found = attribute(name);
-        return found ? found.value() : nullptr;
+        if (!found)
+            return nullptr;
+        if (!std::strchr(found.value(), '&'))
+            return found.value();
+        newValue_ = UnescapeXml(found.value());
+        return newValue_.c_str();
     }
     const TXMLNewElement* element = newElement();
     std::optional<std::string> found = element ? element->value(name) : std::nullopt;
@@ -125,7 +129,9 @@ void TXMLElement::write(const char* name, std::string_view value) {
     pugi::xml_attribute target = attribute(name);
     if (!target)
         target = cursor_ = element.append_attribute(name);
-    target.set_value(value.data(), value.size());
+    std::string escaped;
+    AppendEscapedValue(escaped, value);
+    target.set_value(escaped.data(), escaped.size());
 }
 
 void TXMLElement::noteFault(const char* name) const {
@@ -301,7 +307,7 @@ bool isKnownAttribute(std::string_view element, std::string_view attribute) {
 
 std::string compactXml(pugi::xml_node node) {
     std::ostringstream out;
-    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    node.print(out, "", DocumentPrintFormat, pugi::encoding_utf8);
     return std::move(out).str();
 }
 
@@ -319,7 +325,9 @@ TXMLForeign TXMLElement::Foreign() const {
         foreign.attributes += ' ';
         foreign.attributes += attribute.name();
         foreign.attributes += "=\"";
-        AppendEscapedValue(foreign.attributes, attribute.value());
+        // As written; a value written in single quotes may hold a double quote.
+        for (const char* c = attribute.value(); *c; ++c)
+            foreign.attributes += *c == '"' ? std::string_view("&quot;") : std::string_view(c, 1);
         foreign.attributes += '"';
     }
     const char* const item = itemOf(name);
@@ -422,7 +430,7 @@ pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& c
         return {};
     pugi::xml_node last = parent.last_child();
     const pugi::xml_parse_result result = parent.append_buffer(
-        copy.Xml().data(), copy.Xml().size(), copyParseOptions, pugi::encoding_utf8);
+        copy.Xml().data(), copy.Xml().size(), DocumentParseOptions, pugi::encoding_utf8);
     if (!result)
         throw std::runtime_error("Element copy could not be added");
     return last ? last.next_sibling() : parent.first_child();

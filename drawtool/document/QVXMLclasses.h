@@ -27,6 +27,14 @@ namespace qvxml {
 class TXMLElementCopy;
 struct TXMLNewElement;
 
+// The tree keeps attribute values and text as written in the file, references included, and
+// prints them so: a reference to an entity of the host's document type stays a reference. The
+// accessors resolve the predefined entities and character references when they read, and
+// escape what they write.
+inline constexpr unsigned DocumentParseOptions =
+    (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_escapes;
+inline constexpr unsigned DocumentPrintFormat = pugi::format_raw | pugi::format_no_escapes;
+
 // The item `index` (from 0) named `itemName` among the children of an element written anew, or
 // null.
 TXMLNewElement* NewItemOf(const TXMLNewElement* element, const char* itemName, int index);

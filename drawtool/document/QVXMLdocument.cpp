@@ -20,7 +20,7 @@ namespace qvxml {
 
 namespace {
 
-constexpr unsigned parseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+constexpr unsigned parseOptions = DocumentParseOptions;
 
 QString quoted(const QString& fileName) {
     return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(fileName));
@@ -440,7 +440,7 @@ void printCopy(const std::string& xml, int depth, const std::string& unit, Docum
     for (pugi::xml_node node : copy.children()) {
         if (node.type() == pugi::node_element)
             layOut(node, depth, unit);
-        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        node.print(writer, "", DocumentPrintFormat, pugi::encoding_utf8);
     }
 }
 
@@ -491,7 +491,7 @@ std::string startTag(pugi::xml_node element, bool empty) {
     if (!empty)
         copy.append_child(pugi::node_pcdata);
     std::ostringstream out;
-    copy.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    copy.print(out, "", DocumentPrintFormat, pugi::encoding_utf8);
     std::string text = std::move(out).str();
     if (!empty)
         text.resize(text.size() - std::strlen(element.name()) - 3);
@@ -508,7 +508,7 @@ void printRootWithNewImages(pugi::xml_node root, pugi::xml_node images,
     writeText(writer, startTag(root, false));
     for (pugi::xml_node child : root.children()) {
         if (child != images) {
-            child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            child.print(writer, "", DocumentPrintFormat, pugi::encoding_utf8);
             continue;
         }
         if (newImages.children.empty()) {
@@ -713,6 +713,30 @@ QString writeInPlace(const QString& fileName, const QByteArray& bytes) {
                           "återställas. Spara igen innan programmet stängs.");
 }
 
+// Attribute values are kept as written and printed in double quotes: a double quote inside a
+// value written in single quotes becomes a reference.
+void quoteValuesForPrinting(pugi::xml_node top) {
+    for (pugi::xml_node node = top; node;) {
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            if (!std::strchr(attribute.value(), '"'))
+                continue;
+            std::string value;
+            for (const char* c = attribute.value(); *c; ++c)
+                value += *c == '"' ? std::string_view("&quot;") : std::string_view(c, 1);
+            attribute.set_value(value.c_str());
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling())
+            node = node.parent();
+        if (node == top)
+            break;
+        node = node.next_sibling();
+    }
+}
+
 // Whether nodes lie more than `limit` levels below `top`; walks without recursion.
 bool deeperThan(pugi::xml_node top, int limit) {
     int depth = 0;
@@ -803,6 +827,8 @@ qv::Status TXMLQVDrawDocument::LoadFromBytes(const QByteArray& bytes, const QStr
                 .arg(column)
                 .arg(parseErrorText(result.status)));
     }
+    if (bytes.contains('\''))
+        quoteValuesForPrinting(d_->document);
     if (deeperThan(d_->document, MaxDepth)) {
         d_->document.reset();
         d_->parsed.clear();
@@ -853,7 +879,7 @@ QByteArray TXMLQVDrawDocument::SaveToBytes() {
         if (writtenAnew && node == root && images)
             printRootWithNewImages(root, images, *d_->newImages, writer);
         else
-            node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            node.print(writer, "", DocumentPrintFormat, pugi::encoding_utf8);
         writer.write("\n", 1);
     }
     QByteArray bytes = writer.take();

@@ -57,30 +57,77 @@ void AppendEscapedValue(std::string& out, std::string_view value) {
 
 namespace {
 
-std::string unescaped(std::string_view text) {
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | code >> 6);
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | code >> 12);
+        out += char(0x80 | (code >> 6 & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | code >> 18);
+        out += char(0x80 | (code >> 12 & 0x3F));
+        out += char(0x80 | (code >> 6 & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// The character of a reference ("#228", "#xE4"), or nothing.
+std::optional<char32_t> referencedCharacter(std::string_view entity) {
+    if (entity.size() < 2 || entity[0] != '#')
+        return std::nullopt;
+    const bool hex = entity[1] == 'x';
+    const std::string_view digits = entity.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    char32_t code = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0)
+            return std::nullopt;
+        code = code * (hex ? 16 : 10) + char32_t(digit);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    return code;
+}
+
+} // namespace
+
+std::string UnescapeXml(std::string_view text) {
     std::string value;
     value.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
+        const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+        if (end == std::string_view::npos || end - i > 12) {
             value += text[i];
             continue;
         }
-        const std::size_t end = text.find(';', i);
         const std::string_view entity = text.substr(i + 1, end - i - 1);
         if (entity == "amp")
             value += '&';
         else if (entity == "lt")
             value += '<';
+        else if (entity == "gt")
+            value += '>';
         else if (entity == "quot")
             value += '"';
-        else // "#NN", the control characters appendEscaped writes
-            value += char(std::stoi(std::string(entity.substr(1))));
+        else if (entity == "apos")
+            value += '\'';
+        else if (const std::optional<char32_t> code = referencedCharacter(entity))
+            appendUtf8(value, *code);
+        else // an entity of the document type: it reads as written
+            value.append(text.substr(i, end - i + 1));
         i = end;
     }
     return value;
 }
-
-} // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>>
 TXMLNewElement::find(const char* attributeName) const {
@@ -166,7 +213,7 @@ std::optional<std::string> TXMLNewElement::value(const char* attributeName) cons
     const auto range = find(attributeName);
     if (!range)
         return std::nullopt;
-    return unescaped(
+    return UnescapeXml(
         std::string_view(attributes).substr(range->first, range->second - range->first));
 }
 

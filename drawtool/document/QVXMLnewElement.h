@@ -56,5 +56,8 @@ private:
 
 // Escapes an attribute value the way the document tree prints it.
 void AppendEscapedValue(std::string& out, std::string_view value);
+// The characters of attribute text as written in the file: the five predefined entities and
+// character references resolved; a reference to an entity of the document type reads as written.
+std::string UnescapeXml(std::string_view text);
 
 } // namespace qvxml

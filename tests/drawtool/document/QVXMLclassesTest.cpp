@@ -12,9 +12,16 @@ QString fixture(const char* name) {
     return QStringLiteral(QV_FIXTURES_DIR "/") + name;
 }
 
+// A node as characters: the tree holds values as written in the file, so it is printed so and
+// read again by a plain parser, and a reference compares equal to its character.
 std::string printed(pugi::xml_node node) {
+    std::ostringstream held;
+    node.print(held, "", pugi::format_raw | pugi::format_no_escapes);
+    pugi::xml_document plain;
+    plain.load_string(held.str().c_str(), pugi::parse_full | pugi::parse_ws_pcdata);
     std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
+    for (pugi::xml_node child : plain.children())
+        child.print(out, "", pugi::format_raw);
     return out.str();
 }
 

@@ -1,4 +1,5 @@
 #include "drawtool/document/QVXMLdocument.h"
+#include "drawtool/document/QVXMLnewElement.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -31,9 +32,16 @@ void writeFile(const QString& fileName, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A node as characters: the tree holds values as written in the file, so it is printed so and
+// read again by a plain parser, and a reference compares equal to its character.
 std::string printed(pugi::xml_node node) {
+    std::ostringstream held;
+    node.print(held, "", pugi::format_raw | pugi::format_no_escapes);
+    pugi::xml_document plain;
+    plain.load_string(held.str().c_str(), pugi::parse_full | pugi::parse_ws_pcdata);
     std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
+    for (pugi::xml_node child : plain.children())
+        child.print(out, "", pugi::format_raw);
     return out.str();
 }
 
@@ -48,7 +56,7 @@ std::string outsideImages(const TXMLQVDrawDocument& document) {
             continue;
         }
         for (pugi::xml_attribute attribute : node.attributes())
-            text += std::string(attribute.name()) + "=" + attribute.value() + ";";
+            text += std::string(attribute.name()) + "=" + UnescapeXml(attribute.value()) + ";";
         for (pugi::xml_node child : node.children()) {
             if (std::string_view(child.name()) != "Images")
                 text += printed(child);
@@ -322,6 +330,36 @@ TEST_F(QVXMLdocument, DeeplyNestedContentIsRefusedAtLoadAndTheLimitSaves) {
     EXPECT_EQ(withoutLayout(printed(again.QVDraw().Images()[0].Node())),
               withoutLayout(printed(limit.QVDraw().Images()[0].Node())));
     EXPECT_FALSE(limit.LoadFromBytes(nested(TXMLQVDrawDocument::MaxDepth - 2), path).isOk());
+}
+
+// References to entities of the host's document type stay references through a save; the
+// predefined entities and character references read as their characters and are written back as
+// they were; what the tool writes is escaped.
+TEST_F(QVXMLdocument, EntityReferencesOfTheHostStayReferences) {
+    const QByteArray host = "<JournalData PatientStr=\"&klinik; &amp; &lt;1&gt; &#228;&#x20AC;\" "
+                            "VGName='Sa \"Ek\"'/>\n  <Note>&klinik; &amp; &#228; text</Note>";
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                             "<!DOCTYPE QVDraw [<!ENTITY klinik \"Sm&#228;rtkliniken\">]>\n"
+                             "<QVDraw>\n  " +
+                             host + "\n  <Images/>\n</QVDraw>\n";
+    TXMLQVDrawDocument document;
+    ASSERT_TRUE(document.LoadFromBytes(bytes).isOk());
+    EXPECT_EQ(document.QVDraw().JournalData().PatientStr(), QStringLiteral("&klinik; & <1> ä€"));
+    EXPECT_EQ(document.QVDraw().JournalData().VGName(), QStringLiteral("Sa \"Ek\""));
+    // A comment typed by the user that looks like a reference is text.
+    TXMLLayerType layer = document.NewImages().Add().Layers().Add();
+    layer.SetComment(QStringLiteral("&klinik; <ny>"));
+    const QByteArray saved = document.SaveToBytes();
+    EXPECT_TRUE(saved.contains("<!DOCTYPE QVDraw [<!ENTITY klinik \"Sm&#228;rtkliniken\">]>"));
+    EXPECT_TRUE(saved.contains(QByteArray(host).replace("'Sa \"Ek\"'", "\"Sa &quot;Ek&quot;\"")))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Comment=\"&amp;klinik; &lt;ny>\""));
+
+    TXMLQVDrawDocument reloaded;
+    ASSERT_TRUE(reloaded.LoadFromBytes(saved).isOk());
+    EXPECT_EQ(reloaded.QVDraw().JournalData().PatientStr(), QStringLiteral("&klinik; & <1> ä€"));
+    EXPECT_EQ(reloaded.QVDraw().Images()[0].Layers()[0].Comment(), QStringLiteral("&klinik; <ny>"));
+    EXPECT_EQ(reloaded.SaveToBytes(), saved);
 }
 
 TEST_F(QVXMLdocument, ALongStrokeInALargeDocumentRoundTrips) {

@@ -685,7 +685,8 @@ TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
             "      <Layers Version=\"2\"><Layer PainID=\"4\" Date=\"2024-05-02\" VGName=\"Anna\" "
             "VGInit=\"AB\" Sign=\"0\" Comment=\"Besök\" Kod=\"x\"/><Weird/></Layers>\n"
             "      <Note Text=\"till nästa besök\"/>\n"
-            "      <Pens>%1</Pens>\n"
+            "      <Pens>%1<Pen PainID=\"4\" Typ=\"5\" "
+            "Coords=\"01401E1C201E\"><Punkt/></Pen></Pens>\n"
             "      <Arrows><Arrow X=\"1\"/></Arrows>\n"
             "      <Txts><Weird/>%2%3<!-- slut --><Weird2/></Txts>\n"
             "    </Image>\n"
@@ -698,7 +699,8 @@ TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
     ASSERT_EQ(host->pages.size(), 1u);
     TPainSheetModel& page = *host->pages[0];
     ASSERT_EQ(page.Graphics.size(), 3u);
-    EXPECT_TRUE(page.KeptElements.empty());
+    // A stroke with content of its own is kept whole.
+    EXPECT_EQ(page.KeptElements.size(), 1u);
 
     ASSERT_TRUE(document.Save(xml, *host).isOk());
     EXPECT_EQ(partsOf(readFile(path)).images, partsOf(original).images);
