@@ -662,6 +662,59 @@ TEST_F(SheetDocument, AnObjectMovedPastThePageEdgeKeepsItsShapeAndStaysOnThePage
     EXPECT_EQ(text.StartY, 300);
 }
 
+// Host data inside the images survives a save: unknown attributes after the known ones on the
+// same element, unknown elements and comments where they stood among the known collections and
+// items, also when the objects around them changed.
+TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
+    const QString pen = QStringLiteral("<Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
+                                       "Width=\"2\" Dot=\"0\" Coords=\"01401E1C201E\" "
+                                       "Tjocklek=\"3\"/>");
+    const auto txt = [](const char* text, const char* extra) {
+        return QStringLiteral("<Txt PainID=\"4\" Color=\"$FF000000\" Font=\"Arial\" "
+                              "FontSize=\"12\" FontStyle=\"0\" Shadow=\"0\" X=\"20\" "
+                              "Y=\"%1\" Text=\"%2\"%3/>")
+            .arg(text[0] == 'a' ? 100 : 200)
+            .arg(QLatin1String(text), QLatin1String(extra));
+    };
+    writeDocument(
+        QStringLiteral(
+            "  <Images Antal=\"1\">\n"
+            "    <!-- bilder -->\n"
+            "    <Image Typ=\"1\" DllName=\"qdrawstd.dll\" DllIndex=\"1\" Alias=\"Tom sida\" "
+            "HostRef=\"A-17\">\n"
+            "      <Layers Version=\"2\"><Layer PainID=\"4\" Date=\"2024-05-02\" VGName=\"Anna\" "
+            "VGInit=\"AB\" Sign=\"0\" Comment=\"Besök\" Kod=\"x\"/><Weird/></Layers>\n"
+            "      <Note Text=\"till nästa besök\"/>\n"
+            "      <Pens>%1</Pens>\n"
+            "      <Arrows><Arrow X=\"1\"/></Arrows>\n"
+            "      <Txts><Weird/>%2%3<!-- slut --><Weird2/></Txts>\n"
+            "    </Image>\n"
+            "    <Extra/>\n"
+            "  </Images>\n")
+            .arg(pen, txt("a", " Extra=\"1\""), txt("b", "")));
+    const QByteArray original = readFile(path);
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Graphics.size(), 3u);
+    EXPECT_TRUE(page.KeptElements.empty());
+
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
+    EXPECT_EQ(partsOf(readFile(path)).images, partsOf(original).images);
+
+    // The first text is deleted: the elements around it keep their places among the rest.
+    page.Graphics[1]->Deleted = true;
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
+    const std::string images = partsOf(readFile(path)).images;
+    EXPECT_NE(images.find("<Txts><Weird/>" + txt("b", "").toStdString() +
+                          "<!-- slut --><Weird2/></Txts>"),
+              std::string::npos)
+        << images;
+    EXPECT_NE(images.find("Coords=\"01401E1C201E\" Tjocklek=\"3\""), std::string::npos);
+    EXPECT_NE(images.find("</Pens><Arrows>"), std::string::npos);
+}
+
 TEST_F(SheetDocument, AStrokeOfTooManyPointsIsKeptNotDrawnAndSaidOnce) {
     // Points zigzag across the page; the longest allowed stroke is drawn, longer ones are not.
     const auto stroke = [](int points, const char* color) {
