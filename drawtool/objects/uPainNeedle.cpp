@@ -242,12 +242,11 @@ TNeedlePoints TNeedlePoints::Of(IPainOwner* owner) {
 }
 
 std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedleData& data) {
-    TNeedlePoints taken = TNeedlePoints::Of(owner);
-    return Create(owner, data, taken);
+    return Create(owner, data, TNeedlePoints::Of(owner));
 }
 
 std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedleData& data,
-                                                 TNeedlePoints& taken) {
+                                                 const TNeedlePoints& taken) {
     // One needle per point and registration. A needle that names its point is checked on that
     // point, not on the one nearest to its stored position (-1, -1 for table needles), and a
     // free needle stands on no point at all.
@@ -295,6 +294,5 @@ std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedl
     else
         needle->SnapTo(data.X, data.Y, false);
     needle->deferLabel_ = false;
-    taken.Add(needle->PainID, needle->Meridian, needle->Point);
     return needle;
 }

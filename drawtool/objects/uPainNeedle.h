@@ -91,10 +91,9 @@ public:
     // A needle of the data placed on the page's image; nothing when it would be a second
     // needle of its registration on one point.
     static std::unique_ptr<TPainNeedle> Create(IPainOwner* owner, const TNeedleData& data);
-    // The same, checked against taken, the points of the owner's needles, to which the new
-    // needle's point is added.
+    // The same, checked against taken, the points of the owner's needles.
     static std::unique_ptr<TPainNeedle> Create(IPainOwner* owner, const TNeedleData& data,
-                                               TNeedlePoints& taken);
+                                               const TNeedlePoints& taken);
 
     qv::Bitmap LabelBitmap;
     int Point = 0;

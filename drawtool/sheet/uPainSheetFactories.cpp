@@ -202,7 +202,11 @@ TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data) {
 }
 
 TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data, TNeedlePoints& taken) {
-    return addSetUp(TPainNeedle::Create(this, data, taken));
+    auto* added = static_cast<TPainNeedle*>(addSetUp(TPainNeedle::Create(this, data, taken)));
+    // Only a needle that made it onto the page takes its point.
+    if (added)
+        taken.Add(added->PainID, added->Meridian, added->Point);
+    return added;
 }
 
 TPainGraphic* TPainSheetModel::AddTens(int painID, int x, const QString& comment, int minutes,

@@ -71,7 +71,8 @@ public:
     // Applies the one-needle-per-point rule: null for a second needle of a registration on one
     // table point.
     TPainGraphic* AddNeedle(const TNeedleData& data);
-    // The same against taken, the points of the page's needles, which the reader keeps.
+    // The same against taken, the points of the page's needles, which the reader keeps; the
+    // added needle's point joins them.
     TPainGraphic* AddNeedle(const TNeedleData& data, TNeedlePoints& taken);
     TPainGraphic* AddTens(int painID, int x, const QString& comment, int minutes, int intensity,
                           int hertz, int pulse, int y2, int x2, int y);
