@@ -9,6 +9,7 @@
 #include "platform/Locale.h"
 #include "support/Pixels.h"
 
+#include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -264,4 +265,60 @@ TEST_F(Page, YScaleTextsBesideTheLineAndTheLegendHandler) {
     EXPECT_GT(inkRows(image, px(105.5, 45, 110, 65)), smallRows * 3 / 2);
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-y-scale");
+}
+
+TEST_F(Page, ReversedYScaleIsGraduatedAndDrawnFromItsMinimumEnd) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 120}); // data area 100 x 110 mm
+    graph->setBackGroundColor(clWhite);
+    auto* height = new TGExScaleObject(&manager);
+    height->setOrientation(TGExScaleObject::rdHoriz);
+    height->setMax(100);
+    height->setMin(210);
+    height->setFirstGraduation(TGExScaleObject::mgFixed);
+    height->setFirstGraduationValue(5);
+    height->setSecondGraduation(TGExScaleObject::sgOneFifth);
+    height->setThirdGraduation(TGExScaleObject::sgNone);
+    height->OnCustomizeLines = [](QObject*, TScaleLine*& line, bool&) {
+        line->Pen.setColor(line->Level == 1 ? clBlue : clLime);
+        line->Pen.setWidth(3);
+        line->setText1("");
+        line->setText2("");
+    };
+    QMap<int, QPair<int, double>> drawn; // tenths of the value -> level, position
+    height->OnDrawLine = [&](TGPointValue value, TGPointValue pos, int level, TGPointValue&,
+                             TGPointValue&, TColor&, Qt::PenStyle&) {
+        drawn.insert(int(std::lround(double(value) * 10)), {level, double(pos)});
+    };
+    graph->setScalingY(height);
+    const QImage image = render(110, 120);
+
+    // The same lines as the range taken the usual way round, one step beyond it included.
+    TGExScaleObject usual;
+    usual.setMax(210);
+    usual.setMin(100);
+    usual.setFirstGraduation(TGExScaleObject::mgFixed);
+    usual.setFirstGraduationValue(5);
+    usual.setSecondGraduation(TGExScaleObject::sgOneFifth);
+    usual.setThirdGraduation(TGExScaleObject::sgNone);
+    usual.BuildLines();
+    ASSERT_EQ(drawn.size(), int(usual.Lines().size()));
+    for (const auto& line : usual.Lines())
+        EXPECT_EQ(drawn.value(int(std::lround(double(line->Value) * 10))).first, line->Level)
+            << double(line->Value);
+    for (int v = 100; v <= 210; ++v) {
+        ASSERT_TRUE(drawn.contains(v * 10)) << v;
+        EXPECT_EQ(drawn[v * 10].first, v % 5 == 0 ? 1 : 2) << v;
+        EXPECT_NEAR(drawn[v * 10].second, v - 100, 1e-9) << v; // 100 at the top, 210 at the bottom
+    }
+
+    // Main lines lie at 100 (top of the area), 150 and 210 (its bottom); 151 is a level-2 line.
+    for (int v : {100, 150, 210})
+        EXPECT_GT(countPixels(image, px(10, 5 + v - 100 - 0.3, 100, 5 + v - 100 + 0.3), blue, 60),
+                  300)
+            << v;
+    EXPECT_GT(countPixels(image, px(10, 55.7, 100, 56.3), green, 60), 300);
+    EXPECT_EQ(countPixels(image, px(10, 55.7, 100, 56.3), blue, 60), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-reversed-scale");
 }
