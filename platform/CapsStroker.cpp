@@ -175,20 +175,60 @@ struct Builder {
     double w;
     const GPen& pen;
     CapShapes shapes;
+    const QPainterPathStroker& stroker;
+    const StrokeSink& sink;
+    qsizetype partPoints;
     QPainterPath centre;
     QPainterPath caps;
     // The caps at the ends of the current line; arrow heads are placed beforehand.
     LineCap startCap = LineCap::Flat;
     LineCap endCap = LineCap::Flat;
 
+    // Hands over the outline gathered so far.
+    void flush() {
+        if (centre.isEmpty() && caps.isEmpty())
+            return;
+        StrokeOutline out;
+        if (!centre.isEmpty())
+            out.body = stroker.createStroke(centre);
+        out.body.setFillRule(Qt::WindingFill);
+        out.caps = caps;
+        out.caps.setFillRule(Qt::WindingFill);
+        sink(std::move(out));
+        centre.clear();
+        caps.clear();
+    }
+    void flushWhenFull() {
+        if (centre.elementCount() + caps.elementCount() >= partPoints)
+            flush();
+    }
+
     void addBody(const QPolygonF& poly, bool closed) {
         if (poly.size() < 2)
             return;
-        centre.moveTo(poly.front());
-        for (int i = 1; i < poly.size(); ++i)
-            centre.lineTo(poly[i]);
+        if (poly.size() <= partPoints) {
+            centre.moveTo(poly.front());
+            for (int i = 1; i < poly.size(); ++i)
+                centre.lineTo(poly[i]);
+            if (closed)
+                centre.closeSubpath();
+            return;
+        }
+        // Cut into open pieces that share a segment with the next one. A closed line ends where
+        // it started (Measured sees to that) and goes on along its first segment, for the join
+        // at its start.
+        QPolygonF open = poly;
         if (closed)
-            centre.closeSubpath();
+            open << poly[1];
+        for (qsizetype start = 0;; start += partPoints - 2) {
+            const qsizetype end = std::min(start + partPoints, open.size());
+            flush();
+            centre.moveTo(open[start]);
+            for (qsizetype i = start + 1; i < end; ++i)
+                centre.lineTo(open[i]);
+            if (end == open.size())
+                break;
+        }
     }
 
     // One dash (or a whole solid line) from arc a to b; the flags tell which ends are the line's
@@ -245,6 +285,7 @@ struct Builder {
             for (std::size_t i = 0; i < pattern.size() && s < total; i += 2) {
                 const double end = std::min(s + pattern[i], total);
                 addPiece(m, s, end, !closed && s == 0, !closed && end == total);
+                flushWhenFull();
                 s += pattern[i] + pattern[i + 1];
             }
             const double next = periodStart + period;
@@ -263,10 +304,35 @@ QPainterPath StrokeOutline::united() const {
     return body.united(caps);
 }
 
-StrokeOutline strokeOutline(const GPen& pen, float width, const std::vector<CentreLine>& lines,
-                            const QRectF& visible, int arcSegments) {
+void strokeOutline(const GPen& pen, float width, const std::vector<CentreLine>& lines,
+                   const QRectF& visible, int arcSegments, const StrokeSink& sink, int partPoints) {
     const double w = width;
-    Builder b{w, pen, CapShapes(std::max(arcSegments, 8)), {}, {}, LineCap::Flat, LineCap::Flat};
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    stroker.setCapStyle(Qt::FlatCap);
+    switch (pen.lineJoin()) {
+    case LineJoin::Round:
+        stroker.setJoinStyle(Qt::RoundJoin);
+        break;
+    case LineJoin::Bevel:
+        stroker.setJoinStyle(Qt::BevelJoin);
+        break;
+    case LineJoin::Miter:
+        stroker.setJoinStyle(Qt::SvgMiterJoin);
+        break;
+    }
+    stroker.setMiterLimit(
+        std::isfinite(pen.miterLimit()) && pen.miterLimit() >= 1 ? pen.miterLimit() : 10.0);
+    Builder b{w,
+              pen,
+              CapShapes(std::max(arcSegments, 8)),
+              stroker,
+              sink,
+              std::max(partPoints, 3),
+              {},
+              {},
+              LineCap::Flat,
+              LineCap::Flat};
 
     std::vector<double> pattern;
     for (float v : pen.dashPattern())
@@ -308,31 +374,9 @@ StrokeOutline strokeOutline(const GPen& pen, float width, const std::vector<Cent
         } else {
             b.addDashes(m, closed, pattern, area);
         }
+        b.flushWhenFull();
     }
-
-    QPainterPathStroker stroker;
-    stroker.setWidth(w);
-    stroker.setCapStyle(Qt::FlatCap);
-    switch (pen.lineJoin()) {
-    case LineJoin::Round:
-        stroker.setJoinStyle(Qt::RoundJoin);
-        break;
-    case LineJoin::Bevel:
-        stroker.setJoinStyle(Qt::BevelJoin);
-        break;
-    case LineJoin::Miter:
-        stroker.setJoinStyle(Qt::SvgMiterJoin);
-        break;
-    }
-    stroker.setMiterLimit(
-        std::isfinite(pen.miterLimit()) && pen.miterLimit() >= 1 ? pen.miterLimit() : 10.0);
-    StrokeOutline out;
-    if (!b.centre.isEmpty())
-        out.body = stroker.createStroke(b.centre);
-    out.body.setFillRule(Qt::WindingFill);
-    out.caps = b.caps;
-    out.caps.setFillRule(Qt::WindingFill);
-    return out;
+    b.flush();
 }
 
 } // namespace qv

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -32,11 +33,26 @@ struct StrokeOutline {
     QPainterPath caps; // polygons of one orientation, winding rule; may overlap the body
     // One area without overlaps, for translucent pens where a second fill would show.
     QPainterPath united() const;
+    // Points and elements held, for the memory the outline takes.
+    qsizetype elementCount() const { return body.elementCount() + caps.elementCount(); }
 };
 
+// Receives an outline a part at a time.
+using StrokeSink = std::function<void(StrokeOutline&&)>;
+
+// Centre-line points (and cap corners) per part of an outline.
+constexpr int defaultPartPoints = 1024;
+
+// The outline of the pen along the lines, handed to sink in parts of about partPoints centre-line
+// points each; a short stroke is one part. A long line is cut into pieces that overlap by one
+// segment, so every segment and join lies whole in some part, and the parts together cover what
+// the whole outline covers. Filling a stroke of many thousand points part by part costs memory
+// and time in proportion to its points, where one fill of the whole outline sorts every crossing
+// of every row against all others.
 // width must be positive and finite. visible bounds the dashes generated (in the same
 // coordinates as the lines); arcSegments is the number of edges used for a full round cap.
-StrokeOutline strokeOutline(const GPen& pen, float width, const std::vector<CentreLine>& lines,
-                            const QRectF& visible, int arcSegments = 32);
+void strokeOutline(const GPen& pen, float width, const std::vector<CentreLine>& lines,
+                   const QRectF& visible, int arcSegments, const StrokeSink& sink,
+                   int partPoints = defaultPartPoints);
 
 } // namespace qv

@@ -6,8 +6,10 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace qv {
 
@@ -70,11 +72,52 @@ std::vector<double> strokeKey(const GPen& pen, float width, const std::vector<do
 // memory per stroke.
 constexpr qint64 keptLayerPixels = 512 * 512;
 
+// What every cache of the process keeps, and the most it may: a page of thousands of objects
+// would otherwise keep a layer and an outline for each.
+std::atomic<qint64> keptBytes{0};
+std::atomic<qint64> budgetBytes{StrokeCache::defaultBudget};
+
+qint64 outlineBytes(const StrokeOutline& part) {
+    return qint64(part.elementCount()) * qint64(sizeof(QPainterPath::Element));
+}
+
+qint64 runsBytes(const LayerRuns& runs) {
+    return qint64(runs.runs().capacity() * sizeof(LayerRuns::Run));
+}
+
 } // namespace
 
 struct StrokeCache::Entry {
+    Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() { keptBytes -= bytes; }
+
+    // Counts more memory as kept, if the budget has room for it; one entry takes at most an
+    // eighth of the budget, so that one huge stroke does not crowd out a page of small ones.
+    bool reserve(qint64 more) {
+        if (bytes + more > budgetBytes / 8)
+            return false;
+        if (keptBytes.fetch_add(more) + more > budgetBytes) {
+            keptBytes -= more;
+            return false;
+        }
+        bytes += more;
+        return true;
+    }
+    void dropLayer() {
+        if (!layerMade)
+            return;
+        const qint64 layerBytes = layer.sizeInBytes() + runsBytes(layerRuns);
+        keptBytes -= layerBytes;
+        bytes -= layerBytes;
+        layer = QImage();
+        layerRuns = LayerRuns();
+        layerMade = false;
+    }
+
     std::vector<double> key;
-    StrokeOutline outline;
+    std::vector<StrokeOutline> outline;
     // The device pixels the outline can touch (it depends on nothing the key leaves out).
     QRect area;
     // The outline painted opaque in layerColor; made on first use.
@@ -84,6 +127,8 @@ struct StrokeCache::Entry {
     QImage layer;
     LayerRuns layerRuns;
     QRect layerArea;
+    // Counted in keptBytes.
+    qint64 bytes = 0;
 };
 
 StrokeCache::StrokeCache() = default;
@@ -91,6 +136,18 @@ StrokeCache::~StrokeCache() = default;
 
 void StrokeCache::clear() {
     entry_.reset();
+}
+
+qint64 StrokeCache::bytesKept() {
+    return keptBytes;
+}
+
+qint64 StrokeCache::budget() {
+    return budgetBytes;
+}
+
+void StrokeCache::setBudget(qint64 bytes) {
+    budgetBytes = bytes;
 }
 
 Graphics::Graphics(QPaintDevice* device)
@@ -138,30 +195,62 @@ void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool cl
                                   ? QRectF(0, 0, device->width(), device->height())
                                   : QRectF(-1e6, -1e6, 2e6, 2e6);
     const QRectF visible = fromDevice.mapRect(deviceRect);
-    const auto makeOutline = [&](const QPainterPath& centre) {
+    const auto makeOutline = [&](const QPainterPath& centre, const StrokeSink& sink) {
         // Flattened in device space so curves stay smooth on a scaled printer page.
         std::vector<CentreLine> lines;
         for (const QPolygonF& poly : centre.toSubpathPolygons(toDevice))
             lines.push_back({fromDevice.map(poly), closed});
         const double scale = std::sqrt(std::abs(toDevice.determinant()));
         const int arcSegments = int(std::clamp(std::ceil(w * scale), 16.0, 256.0));
-        return strokeOutline(pen, float(w), lines, visible, arcSegments);
+        strokeOutline(pen, float(w), lines, visible, arcSegments, sink);
     };
 
     const int alpha = int(pen.color() >> 24);
     const bool raster = painter_->paintEngine()->type() == QPaintEngine::Raster;
+    // Painting the parts as they come: the whole outline of a long stroke is never held.
+    const auto paintDirectly = [&](const QPainterPath& centre) {
+        OutlinePainter painter(*this, pen.color(), raster, strokeArea(centre, pen, w));
+        makeOutline(centre, [&](StrokeOutline&& part) { painter.add(part); });
+        painter.finish();
+    };
+
     if (strokeCache_) {
         std::vector<double> key =
             strokeKey(pen, float(w), shape, closed, toDevice, visible, device->devicePixelRatioF());
         auto& entry = strokeCache_->entry_;
         if (!entry || entry->key != key) {
+            // The old outline's memory goes back before the new one is counted.
+            entry.reset();
             const QPainterPath centre = centreOf();
             if (centre.isEmpty())
                 return;
-            entry = std::make_unique<StrokeCache::Entry>();
-            entry->key = std::move(key);
-            entry->outline = makeOutline(centre);
-            entry->area = layerArea(entry->outline);
+            auto made = std::make_unique<StrokeCache::Entry>();
+            made->key = std::move(key);
+            if (!made->reserve(qint64(made->key.capacity() * sizeof(double)))) {
+                paintDirectly(centre);
+                return;
+            }
+            // Past the budget the stroke is painted without being kept.
+            std::optional<OutlinePainter> direct;
+            makeOutline(centre, [&](StrokeOutline&& part) {
+                if (!direct && made->reserve(outlineBytes(part))) {
+                    made->outline.push_back(std::move(part));
+                    return;
+                }
+                if (!direct) {
+                    direct.emplace(*this, pen.color(), raster, strokeArea(centre, pen, w));
+                    for (const StrokeOutline& before : made->outline)
+                        direct->add(before);
+                    made.reset();
+                }
+                direct->add(part);
+            });
+            if (direct) {
+                direct->finish();
+                return;
+            }
+            made->area = layerArea(made->outline);
+            entry = std::move(made);
         }
         // A kept layer spares the filling too, the bulk of a repaint.
         const QRect area = entry->area;
@@ -170,9 +259,16 @@ void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool cl
             const Argb opaque = pen.color() | 0xFF000000u;
             if (!entry->layerMade || entry->layerColor != opaque ||
                 entry->layerAntiAlias != antiAlias_) {
+                entry->dropLayer();
+                QImage layer = makeLayer(entry->outline, opaque, area);
+                LayerRuns runs(layer);
+                if (!entry->reserve(layer.sizeInBytes() + runsBytes(runs))) {
+                    layLayer(layer, &runs, area, alpha);
+                    return;
+                }
                 entry->layerArea = area;
-                entry->layer = makeLayer(entry->outline, opaque, area);
-                entry->layerRuns = LayerRuns(entry->layer);
+                entry->layer = std::move(layer);
+                entry->layerRuns = std::move(runs);
                 entry->layerColor = opaque;
                 entry->layerAntiAlias = antiAlias_;
                 entry->layerMade = true;
@@ -185,23 +281,48 @@ void Graphics::stroke(const GPen& pen, const std::vector<double>& shape, bool cl
     }
     const QPainterPath centre = centreOf();
     if (!centre.isEmpty())
-        paintOutline(makeOutline(centre), pen.color(), raster);
+        paintDirectly(centre);
 }
 
-void Graphics::paintOutline(const StrokeOutline& outline, Argb color, bool raster) {
-    const int alpha = int(color >> 24);
-    if (alpha == 0xFF) {
+void Graphics::paintOutline(const std::vector<StrokeOutline>& outline, Argb color, bool raster) {
+    OutlinePainter painter(*this, color, raster, layerArea(outline));
+    for (const StrokeOutline& part : outline)
+        painter.add(part);
+    painter.finish();
+}
+
+Graphics::OutlinePainter::OutlinePainter(Graphics& graphics, Argb color, bool raster,
+                                         const QRect& area)
+    : graphics_(graphics), color_(color), area_(area),
+      layered_(int(color >> 24) != 0xFF && raster) {
+    if (layered_)
+        layer_ = graphics_.paintLayer(area_, [](QPainter&) {});
+}
+
+void Graphics::OutlinePainter::add(const StrokeOutline& part) {
+    if (int(color_ >> 24) == 0xFF) {
         // Opaque: painting an overlap twice shows nothing.
-        const QBrush brush(colorFromArgb(color));
-        fill(brush, outline.body);
-        fill(brush, outline.caps);
-    } else if (raster) {
-        const QRect area = layerArea(outline);
-        layLayer(makeLayer(outline, color | 0xFF000000u, area), nullptr, area, alpha);
+        const QBrush brush(colorFromArgb(color_));
+        graphics_.fill(brush, part.body);
+        graphics_.fill(brush, part.caps);
+    } else if (layered_) {
+        // A translucent stroke must cover every pixel once, also where its parts overlap: it
+        // is painted opaque into a layer that is then laid on the target with the pen's alpha.
+        // Far cheaper than uniting the outline's parts.
+        graphics_.paintOnLayer(layer_, area_, [&](QPainter& layerPainter) {
+            const QBrush brush(colorFromArgb(color_ | 0xFF000000u));
+            layerPainter.fillPath(part.body, brush);
+            layerPainter.fillPath(part.caps, brush);
+        });
     } else {
         // Vector targets (printer, PDF, SVG) get one area without overlaps.
-        fill(QBrush(colorFromArgb(color)), outline.united());
+        graphics_.fill(QBrush(colorFromArgb(color_)), part.united());
     }
+}
+
+void Graphics::OutlinePainter::finish() {
+    if (layered_)
+        graphics_.layLayer(layer_, nullptr, area_, int(color_ >> 24));
 }
 
 // Laying an opaque layer changes exactly the pixels that filling the outline would, where the
@@ -217,22 +338,36 @@ bool Graphics::opaqueLayerIsExact() const {
 }
 
 // The device pixels a stroke can touch, with a pixel to spare.
-QRect Graphics::layerArea(const StrokeOutline& outline) const {
+QRect Graphics::layerArea(const std::vector<StrokeOutline>& outline) const {
+    QRectF bounds;
+    for (const StrokeOutline& part : outline)
+        bounds |= part.body.boundingRect() | part.caps.boundingRect();
+    return deviceArea(bounds);
+}
+
+// The device pixels a stroke along centre can touch before its outline is known: caps, arrow
+// heads and mitred joins reach at most this far beyond the centre line.
+QRect Graphics::strokeArea(const QPainterPath& centre, const GPen& pen, double width) const {
+    const double limit = std::isfinite(pen.miterLimit()) ? pen.miterLimit() : 10.0;
+    const double reach = width * std::max(3.0, std::min(limit, 1e4) / 2) + 2;
+    return deviceArea(centre.boundingRect().adjusted(-reach, -reach, reach, reach));
+}
+
+QRect Graphics::deviceArea(const QRectF& bounds) const {
     const QPaintDevice* device = painter_->device();
-    const QRectF bounds = painter_->worldTransform().mapRect(outline.body.boundingRect() |
-                                                             outline.caps.boundingRect());
-    return bounds.toAlignedRect().adjusted(-1, -1, 1, 1) &
+    return painter_->worldTransform().mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) &
            QRect(0, 0, device->width(), device->height());
 }
 
-// A translucent stroke must cover every pixel once, also where its parts overlap: it is painted
-// opaque into a layer over area that is then laid on the target with the pen's alpha. Far
-// cheaper than uniting the outline's parts. Null when the stroke misses the device.
-QImage Graphics::makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const {
+// The stroke painted opaque into a layer over area. Null when the stroke misses the device.
+QImage Graphics::makeLayer(const std::vector<StrokeOutline>& outline, Argb opaque,
+                           const QRect& area) const {
     return paintLayer(area, [&](QPainter& layerPainter) {
         const QBrush brush(colorFromArgb(opaque));
-        layerPainter.fillPath(outline.body, brush);
-        layerPainter.fillPath(outline.caps, brush);
+        for (const StrokeOutline& part : outline) {
+            layerPainter.fillPath(part.body, brush);
+            layerPainter.fillPath(part.caps, brush);
+        }
     });
 }
 
@@ -259,14 +394,19 @@ QImage Graphics::paintLayer(const QRect& area, const std::function<void(QPainter
         return {};
     }
     layer.setDevicePixelRatio(ratio);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
-        layerPainter.setTransform(painter_->worldTransform() *
-                                  QTransform::fromTranslate(-area.x(), -area.y()));
-        paint(layerPainter);
-    }
+    paintOnLayer(layer, area, paint);
     return layer;
+}
+
+void Graphics::paintOnLayer(QImage& layer, const QRect& area,
+                            const std::function<void(QPainter&)>& paint) const {
+    if (layer.isNull())
+        return;
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHint(QPainter::Antialiasing, antiAlias_);
+    layerPainter.setTransform(painter_->worldTransform() *
+                              QTransform::fromTranslate(-area.x(), -area.y()));
+    paint(layerPainter);
 }
 
 // A fill repainted unchanged is laid from the layer kept for it: a page's hatched and translucent
@@ -304,15 +444,25 @@ bool Graphics::fillKept(const GBrush& brush, const std::vector<double>& shape, c
         if (qint64(area.width()) * area.height() > keptLayerPixels)
             return false;
         // Noted, and filled directly: the layer pays off once the fill comes again unchanged.
-        entry = std::make_unique<StrokeCache::Entry>();
-        entry->key = std::move(key);
-        entry->area = area;
+        entry.reset();
+        auto made = std::make_unique<StrokeCache::Entry>();
+        made->key = std::move(key);
+        made->area = area;
+        if (made->reserve(qint64(made->key.capacity() * sizeof(double))))
+            entry = std::move(made);
         return false;
     }
     if (!entry->layerMade) {
+        QImage layer = paintLayer(entry->area, paint);
+        LayerRuns runs(layer);
+        if (!entry->reserve(layer.sizeInBytes() + runsBytes(runs))) {
+            // Past the budget: laid once, not kept.
+            layLayer(layer, &runs, entry->area, 0xFF);
+            return true;
+        }
         entry->layerArea = entry->area;
-        entry->layer = paintLayer(entry->area, paint);
-        entry->layerRuns = LayerRuns(entry->layer);
+        entry->layer = std::move(layer);
+        entry->layerRuns = std::move(runs);
         entry->layerMade = true;
     }
     layLayer(entry->layer, &entry->layerRuns, entry->layerArea, 0xFF);

@@ -73,12 +73,33 @@ private:
     // cache; centreOf makes it, only when the cache cannot answer.
     void stroke(const GPen& pen, const std::vector<double>& shape, bool closed,
                 const std::function<QPainterPath()>& centreOf);
-    void paintOutline(const StrokeOutline& outline, Argb color, bool raster);
+    // Paints an outline as its parts come: opaque parts straight onto the device, translucent
+    // ones opaque into one layer over area that is laid once at the end.
+    class OutlinePainter {
+    public:
+        OutlinePainter(Graphics& graphics, Argb color, bool raster, const QRect& area);
+        void add(const StrokeOutline& part);
+        void finish();
+
+    private:
+        Graphics& graphics_;
+        Argb color_;
+        QRect area_;
+        bool layered_;
+        QImage layer_;
+    };
+
+    void paintOutline(const std::vector<StrokeOutline>& outline, Argb color, bool raster);
     void fill(const QBrush& brush, const QPainterPath& path);
     bool opaqueLayerIsExact() const;
-    QRect layerArea(const StrokeOutline& outline) const;
-    QImage makeLayer(const StrokeOutline& outline, Argb opaque, const QRect& area) const;
+    QRect layerArea(const std::vector<StrokeOutline>& outline) const;
+    QRect strokeArea(const QPainterPath& centre, const GPen& pen, double width) const;
+    QRect deviceArea(const QRectF& bounds) const;
+    QImage makeLayer(const std::vector<StrokeOutline>& outline, Argb opaque,
+                     const QRect& area) const;
     QImage paintLayer(const QRect& area, const std::function<void(QPainter&)>& paint) const;
+    void paintOnLayer(QImage& layer, const QRect& area,
+                      const std::function<void(QPainter&)>& paint) const;
     // Lays the fill paint makes from the cache when it can (shape names it, bounds holds it).
     bool fillKept(const GBrush& brush, const std::vector<double>& shape, const QRectF& bounds,
                   const std::function<void(QPainter&)>& paint);

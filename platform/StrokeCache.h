@@ -3,7 +3,8 @@
 // change, and working out caps, joins and dashes and filling them is most of a stroke's cost. It
 // holds the outline and, on pictures, a small stroke or fill painted into an image of its
 // bounding box (4 bytes a pixel), reused only for exactly the pen or brush, geometry, transform
-// and device they were made for.
+// and device they were made for. All caches together keep at most a budget of memory.
+#include <QtGlobal>
 #include <memory>
 
 namespace qv {
@@ -16,6 +17,13 @@ public:
     StrokeCache& operator=(const StrokeCache&) = delete;
 
     void clear();
+
+    // Bytes that every cache of the program keeps together, and the most they may keep: past it
+    // a stroke or fill is painted without being kept.
+    static constexpr qint64 defaultBudget = qint64(256) << 20;
+    static qint64 bytesKept();
+    static qint64 budget();
+    static void setBudget(qint64 bytes);
 
 private:
     friend class Graphics;

@@ -80,4 +80,32 @@ void polygonBoundsOfScatteredPoints(benchmark::State& state) {
 }
 BENCHMARK(polygonBoundsOfScatteredPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// One outline of 100,000 points thrown anywhere on a 900 x 700 picture, as a damaged or
+// hostile document can hold: its box, as the document is read, and its pixels, as it is filled.
+QVector<QPoint> hundredThousandPoints() {
+    std::mt19937 random(6);
+    std::uniform_int_distribution<int> x(0, 899);
+    std::uniform_int_distribution<int> y(0, 699);
+    QVector<QPoint> outline;
+    for (int i = 0; i < 100000; ++i)
+        outline << QPoint(x(random), y(random));
+    return outline;
+}
+
+void boxOfHundredThousandPoints(benchmark::State& state) {
+    const QVector<QPoint> outline = hundredThousandPoints();
+    const auto rule = state.range(0) ? qv::FillRule::Winding : qv::FillRule::Alternate;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::Region::polygonBounds(outline, rule));
+}
+BENCHMARK(boxOfHundredThousandPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void regionOfHundredThousandPoints(benchmark::State& state) {
+    const QVector<QPoint> outline = hundredThousandPoints();
+    const auto rule = state.range(0) ? qv::FillRule::Winding : qv::FillRule::Alternate;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::Region::fromPolygon(outline, rule));
+}
+BENCHMARK(regionOfHundredThousandPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 
@@ -246,16 +247,166 @@ void TXMLElement::newClear() {
         element->children.clear();
 }
 
-void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
+namespace {
+
+// The collections of an image with the name of their items.
+constexpr struct {
+    const char* item;
+    const char* collection;
+} imageCollections[] = {{"Layer", "Layers"}, {"Pen", "Pens"},       {"Rgn", "Rgns"},
+                        {"Txt", "Txts"},     {"Symbol", "Symbols"}, {"Needle", "Needles"},
+                        {"Tns", "Tens"},     {"Ultra", "Ultras"}};
+
+bool isImageCollection(std::string_view name) {
+    return std::any_of(std::begin(imageCollections), std::end(imageCollections),
+                       [&](const auto& e) { return name == e.collection; });
+}
+
+// The item name of a collection element; null for any other element.
+const char* itemOf(std::string_view collection) {
+    if (collection == "Images")
+        return TXMLImageType::ElementName;
+    for (const auto& e : imageCollections)
+        if (collection == e.collection)
+            return e.item;
+    return nullptr;
+}
+
+// The attributes the binding reads and writes, per element.
+bool isKnownAttribute(std::string_view element, std::string_view attribute) {
     static constexpr struct {
-        const char* item;
-        const char* collection;
-    } collections[] = {{"Layer", "Layers"}, {"Pen", "Pens"},       {"Rgn", "Rgns"},
-                       {"Txt", "Txts"},     {"Symbol", "Symbols"}, {"Needle", "Needles"},
-                       {"Tns", "Tens"},     {"Ultra", "Ultras"}};
-    const auto entry = std::find_if(std::begin(collections), std::end(collections),
+        const char* element;
+        std::initializer_list<const char*> attributes;
+    } known[] = {
+        {"Image", {"Typ", "DllName", "DllIndex", "Alias"}},
+        {"Layer", {"PainID", "Date", "VGName", "VGInit", "Sign", "Comment"}},
+        {"Pen", {"PainID", "Typ", "Color", "Width", "Dot", "Coords"}},
+        {"Rgn",
+         {"PainID", "Typ", "Color", "PainName", "Pattern", "Coords", "Vas1", "Vas2", "Comment"}},
+        {"Txt", {"PainID", "Color", "Font", "FontSize", "FontStyle", "Shadow", "X", "Y", "Text"}},
+        {"Symbol", {"PainID", "SymDll", "SymIndex", "Color", "X", "Y", "Value", "Comment"}},
+        {"Needle",
+         {"PainID", "Meridian", "Point", "Direction", "Stimuli", "FreqLo", "FreqHi", "Combine",
+          "Deqi", "Ampere", "Place", "Cun", "Libero", "X", "Y", "Minutes", "Comment"}},
+        {"Tns",
+         {"PainID", "Pulse", "Hertz", "Intensity", "X", "Y", "X2", "Y2", "Minutes", "Comment"}},
+        {"Ultra", {"PainID", "Pulse", "Hertz", "X", "Y", "Minutes", "Comment"}},
+    };
+    for (const auto& entry : known)
+        if (element == entry.element)
+            return std::any_of(entry.attributes.begin(), entry.attributes.end(),
+                               [&](const char* name) { return attribute == name; });
+    return false;
+}
+
+std::string compactXml(pugi::xml_node node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(out).str();
+}
+
+} // namespace
+
+TXMLForeign TXMLElement::Foreign() const {
+    TXMLForeign foreign;
+    const pugi::xml_node element = isNew() ? pugi::xml_node() : node();
+    if (!element)
+        return foreign;
+    const std::string_view name = element.name();
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        if (isKnownAttribute(name, attribute.name()))
+            continue;
+        foreign.attributes += ' ';
+        foreign.attributes += attribute.name();
+        foreign.attributes += "=\"";
+        AppendEscapedValue(foreign.attributes, attribute.value());
+        foreign.attributes += '"';
+    }
+    const char* const item = itemOf(name);
+    const bool image = name == TXMLImageType::ElementName;
+    int items = 0;
+    std::vector<std::string> known;
+    for (pugi::xml_node child : element.children()) {
+        if (isBlank(child))
+            continue;
+        const bool isElement = child.type() == pugi::node_element;
+        if (isElement && item && std::string_view(child.name()) == item) {
+            ++items;
+            continue;
+        }
+        if (isElement && image && isImageCollection(child.name())) {
+            known.insert(known.begin(), child.name());
+            continue;
+        }
+        foreign.children.push_back(
+            {compactXml(child), isElement ? child.name() : std::string(), items, known});
+    }
+    return foreign;
+}
+
+void TXMLElement::AddForeign(const TXMLForeign& foreign) {
+    if (foreign.empty())
+        return;
+    if (!isNew())
+        throw std::logic_error("Kept content goes to elements written anew");
+    TXMLNewElement* element = ensureNew();
+    element->appendAttributeText(foreign.attributes);
+    const char* const item = itemOf(element->name);
+    const bool image = element->name == TXMLImageType::ElementName;
+    auto& children = element->children;
+    const auto insertAt = [&](const TXMLForeignChild& child, std::size_t position) {
+        element->insert(child.name, position)->copy = child.xml;
+    };
+    if (!item && !image) {
+        for (const TXMLForeignChild& child : foreign.children)
+            insertAt(child, children.size());
+        return;
+    }
+    // Last first, each right after its place: children that shared a place keep their order.
+    for (auto child = foreign.children.rbegin(); child != foreign.children.rend(); ++child) {
+        std::size_t position = 0;
+        if (item) {
+            // After as many items as stood before it, or after the last when fewer are left.
+            int seen = 0;
+            for (std::size_t i = 0; i < children.size() && seen < child->itemsBefore; ++i) {
+                if (children[i]->name == item) {
+                    ++seen;
+                    position = i + 1;
+                }
+            }
+        } else {
+            for (const std::string& known : child->knownBefore) {
+                const auto at = std::find_if(children.begin(), children.end(),
+                                             [&](const auto& c) { return c->name == known; });
+                if (at != children.end()) {
+                    position = std::size_t(at - children.begin()) + 1;
+                    break;
+                }
+            }
+        }
+        insertAt(*child, position);
+    }
+}
+
+const std::vector<const char*>& TXMLImageType::CollectionNames() {
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> all;
+        for (const auto& e : imageCollections)
+            all.push_back(e.collection);
+        return all;
+    }();
+    return names;
+}
+
+TXMLElement TXMLElement::LastAdded() const {
+    const TXMLNewElement* element = newElement();
+    return TXMLElement(element ? element->lastAdded : nullptr);
+}
+
+void TXMLImageType::AddCopy(const TXMLElementCopy& copy) {
+    const auto entry = std::find_if(std::begin(imageCollections), std::end(imageCollections),
                                     [&](const auto& e) { return copy.ElementName() == e.item; });
-    appendCopy(copy, entry == std::end(collections) ? nullptr : entry->collection);
+    appendCopy(copy, entry == std::end(imageCollections) ? nullptr : entry->collection);
 }
 
 TXMLElementCopy::TXMLElementCopy(const TXMLElement& element) {
@@ -263,9 +414,7 @@ TXMLElementCopy::TXMLElementCopy(const TXMLElement& element) {
     if (!node)
         return;
     name_ = node.name();
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    xml_ = std::move(out).str();
+    xml_ = compactXml(node);
 }
 
 pugi::xml_node AppendElementCopy(pugi::xml_node parent, const TXMLElementCopy& copy) {

@@ -11,6 +11,8 @@
 // those read through the accessor, so a reader can keep an element it cannot use
 // (TXMLElementCopy) instead of dropping it. Texts are written
 // without the control characters that XML cannot carry.
+#include "drawtool/document/QVXMLforeign.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -18,6 +20,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qvxml {
 
@@ -38,6 +41,21 @@ public:
     // Names of the attributes read through this accessor so far that are present but cannot be
     // read as their kind (a number, a colour, a point list), in the order they were read.
     const QStringList& ReadFaults() const { return faults_; }
+    // What the element holds beyond the binding: unknown attributes, and children that are
+    // none of its known ones (an item of a collection, a collection of an image; an item has
+    // none), each with where it stood. Empty for an element written anew.
+    TXMLForeign Foreign() const;
+    // Gives an element written anew what its element as read held beyond the binding: the
+    // attributes after those written so far, the children where they stood among the known ones
+    // (call it once the known content is written). Throws std::logic_error for an element of the
+    // tree.
+    void AddForeign(const TXMLForeign& foreign);
+    // The element added last below this element written anew (an item just appended to one of
+    // its collections); an element without place when there is none.
+    TXMLElement LastAdded() const;
+    bool IsSameElement(const TXMLElement& other) const {
+        return node() == other.node() && newElement() == other.newElement();
+    }
 
     explicit TXMLElement(pugi::xml_node node) : node_(node) {}
     // The child `name` of `parent`, looked up on use and created on the first write.
@@ -418,6 +436,10 @@ public:
     // Appends a copy of a registration or object element to the collection of its kind (an
     // element of an unknown kind goes directly under the image).
     void AddCopy(const TXMLElementCopy& copy);
+    // The collection `name` ("Pens" ...) as a plain element; `name` has static lifetime.
+    TXMLElement Collection(const char* name) const { return child<TXMLElement>(name); }
+    // The names of the collections, in the order they are read.
+    static const std::vector<const char*>& CollectionNames();
 };
 
 using TXMLImagesType = TXMLCollection<TXMLImageType>;

@@ -424,10 +424,18 @@ void indent(DocumentWriter& writer, int depth, const std::string& unit) {
         writer.writePlain(unit);
 }
 
+// Parses a node kept from the document; a comment or processing instruction alone is no
+// document to the parser, but parsed all the same.
+bool loadCopy(pugi::xml_document& copy, const std::string& xml) {
+    const pugi::xml_parse_result result =
+        copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
+    return result || result.status == pugi::status_no_document_element;
+}
+
 // An element kept from the document, laid out as it would be in the tree.
 void printCopy(const std::string& xml, int depth, const std::string& unit, DocumentWriter& writer) {
     pugi::xml_document copy;
-    if (!copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8))
+    if (!loadCopy(copy, xml))
         throw std::runtime_error("Element copy could not be added");
     for (pugi::xml_node node : copy.children()) {
         if (node.type() == pugi::node_element)
@@ -575,16 +583,34 @@ bool needsUtf8(pugi::xml_node top, pugi::xml_node skip = {}) {
     return false;
 }
 
-// The same for the images written anew: their own names are ours, kept elements are as read.
+// Whether a name in ` name="value"` attribute text holds a character beyond Latin-1; values
+// are escaped, so a quote always ends one.
+bool attributeNameBeyondLatin1(std::string_view attributes) {
+    for (std::size_t at = 0; at < attributes.size();) {
+        const std::size_t equals = attributes.find('=', at);
+        if (equals == std::string_view::npos)
+            return false;
+        if (beyondLatin1(attributes.substr(at, equals - at)))
+            return true;
+        const std::size_t close = attributes.find('"', equals + 2);
+        if (close == std::string_view::npos)
+            return false;
+        at = close + 1;
+    }
+    return false;
+}
+
+// The same for the images written anew: their names are ours or as read, kept elements as read.
 bool needsUtf8(const TXMLNewElement& element) {
     if (!element.copy.empty()) {
         if (!beyondLatin1(element.copy))
             return false;
         pugi::xml_document copy;
-        return !copy.load_buffer(element.copy.data(), element.copy.size(), parseOptions,
-                                 pugi::encoding_utf8) ||
-               needsUtf8(copy);
+        return !loadCopy(copy, element.copy) || needsUtf8(copy);
     }
+    if (beyondLatin1(element.name) ||
+        (element.wide && attributeNameBeyondLatin1(element.attributes)))
+        return true;
     return std::any_of(element.children.begin(), element.children.end(),
                        [](const auto& child) { return needsUtf8(*child); });
 }

@@ -49,6 +49,14 @@ void appendEscaped(std::string& out, std::string_view value) {
     }
 }
 
+} // namespace
+
+void AppendEscapedValue(std::string& out, std::string_view value) {
+    appendEscaped(out, value);
+}
+
+namespace {
+
 std::string unescaped(std::string_view text) {
     std::string value;
     value.reserve(text.size());
@@ -126,6 +134,12 @@ void TXMLNewElement::set(const char* attributeName, std::string_view value) {
     attributes += '"';
 }
 
+void TXMLNewElement::appendAttributeText(std::string_view text) {
+    wide = wide || std::any_of(text.begin(), text.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    attributes += text;
+}
+
 void TXMLNewElement::setPoints(const char* attributeName, const QList<QPoint>& list) {
     if (pointsName && std::strcmp(pointsName, attributeName) == 0) {
         points = list;
@@ -167,6 +181,9 @@ TXMLNewElement* TXMLNewElement::insert(std::string_view childName, std::size_t p
     auto element = std::make_unique<TXMLNewElement>();
     element->name = childName;
     TXMLNewElement* added = element.get();
+    added->parent = this;
+    for (TXMLNewElement* above = this; above; above = above->parent)
+        above->lastAdded = added;
     children.insert(children.begin() + std::ptrdiff_t(std::min(position, children.size())),
                     std::move(element));
     return added;

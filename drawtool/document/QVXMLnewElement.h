@@ -29,11 +29,17 @@ struct TXMLNewElement {
     // clear is new, so most writes append without searching.
     std::uint64_t nameBits = 0;
     std::vector<std::unique_ptr<TXMLNewElement>> children;
+    TXMLNewElement* parent = nullptr;
+    // The element inserted last anywhere below this one.
+    TXMLNewElement* lastAdded = nullptr;
     // An element kept from the document as compact XML; printed in place of the above.
     std::string copy;
 
     // `value` is UTF-8 as it reads; it is escaped here. Names have static lifetime.
     void set(const char* attributeName, std::string_view value);
+    // Attributes as printed (` name="value"`, escaped) after those written so far; their names
+    // are never set through set().
+    void appendAttributeText(std::string_view text);
     void setPoints(const char* attributeName, const QList<QPoint>& list);
     // The value as written, unescaped; nothing for a missing attribute.
     std::optional<std::string> value(const char* attributeName) const;
@@ -47,5 +53,8 @@ private:
     std::optional<std::pair<std::size_t, std::size_t>> find(const char* attributeName) const;
     void replace(std::size_t from, std::size_t to, std::string_view text);
 };
+
+// Escapes an attribute value the way the document tree prints it.
+void AppendEscapedValue(std::string& out, std::string_view value);
 
 } // namespace qvxml

@@ -2,6 +2,7 @@
 // The base of every object drawn on an image page. It holds the state of all kinds, so that the
 // page reads and writes settings without casting, and the virtual operations through which the
 // page paints, hit-tests, selects, moves, resizes, saves and edits objects of any kind.
+#include "drawtool/document/QVXMLforeign.h"
 #include "drawtool/objects/uDrawProps.h"
 #include "drawtool/objects/uPainHelpers.h"
 #include "drawtool/objects/uPainOwner.h"
@@ -112,6 +113,8 @@ public:
     int EndY = 0;
     TArgb ColorArgb = 0xFF000000u;
     std::uint8_t Alpha = 255;
+    // Attributes of the object's element that the tool does not know; written back with it.
+    qvxml::TXMLForeign Foreign;
 
 protected:
     // Every hit test ends here: selected when hit, visible and not deleted.

@@ -5,6 +5,10 @@
 
 class TPainPen : public TPainGraphic {
 public:
+    // A freehand stroke read from a document with more points is not drawn (it is kept
+    // unchanged): far beyond what a hand draws, and the cost of drawing grows with the points.
+    static constexpr int MaxPoints = 50'000;
+
     explicit TPainPen(IPainOwner* owner) : TPainGraphic(owner) { Typ = ToolPen; }
     bool HitTest(int x, int y) override;
     void MoveBy(int dx, int dy) override;

@@ -158,6 +158,11 @@ public:
     // Elements of the document this page could not turn into objects; written back unchanged
     // with the image so that nothing of the record is lost.
     std::vector<qvxml::TXMLElementCopy> KeptElements;
+    // What the image's element and its collections held beyond what the page uses (unknown
+    // attributes, unknown elements among the known ones), written back where it stood.
+    qvxml::TXMLForeign ImageForeign;
+    std::vector<std::pair<const TLayer*, qvxml::TXMLForeign>> LayerForeign;
+    std::vector<std::pair<const char*, qvxml::TXMLForeign>> CollectionForeign;
 
     int DragHandle = HandleNone;
     bool Reentered = false;

@@ -1,8 +1,10 @@
 #include "drawtool/sheet/uSheetDocument.h"
 
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
 #include "platform/MessageBox.h"
 
+#include <QLocale>
 #include <exception>
 
 using namespace qvxml;
@@ -27,7 +29,11 @@ QString errorText(const std::exception& error) {
 // the one before, and ReadFaults() covers every value the page is given.
 bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) {
     keptImages_.clear();
+    refusedStrokes_ = 0;
     const TXMLImagesType images = document.QVDraw().Images();
+    // The start tag of `Images` is written back from the document as read.
+    imagesForeign_ = images.Foreign();
+    imagesForeign_.attributes.clear();
     if (images.Count() == 0)
         return false;
     std::size_t opened = 0;
@@ -46,12 +52,34 @@ bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) 
         ++opened;
         readContent(image, *sheet);
     }
+    // Said once for the document, not once per stroke.
+    if (refusedStrokes_ > 0)
+        qv::MessageBox::showMessage(
+            QStringLiteral("%1 frihandsstreck med fler än %2 punkter visas inte. De finns kvar "
+                           "oförändrade i dokumentet.")
+                .arg(refusedStrokes_)
+                .arg(QLocale(QLocale::Swedish).toString(TPainPen::MaxPoints)));
     return true;
 }
 
 void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
     const auto keep = [&](const TXMLElement& element) {
         sheet.KeptElements.emplace_back(element);
+    };
+    sheet.ImageForeign = image.Foreign();
+    for (const char* name : TXMLImageType::CollectionNames())
+        if (TXMLForeign foreign = image.Collection(name).Foreign(); !foreign.empty())
+            sheet.CollectionForeign.emplace_back(name, std::move(foreign));
+    // An element the page uses keeps its unknown attributes with its object; one with content
+    // of its own, which no object can carry, is kept whole.
+    const auto usable = [](const TXMLElement& element, const TXMLForeign& foreign) {
+        return element.ReadFaults().isEmpty() && foreign.children.empty();
+    };
+    const auto adopt = [&](const TXMLElement& element, TPainGraphic* added, TXMLForeign&& foreign) {
+        if (added)
+            added->Foreign = std::move(foreign);
+        else
+            keep(element);
     };
     for (TXMLLayerType layer : image.Layers()) {
         const int painID = layer.PainID();
@@ -60,11 +88,15 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const QString vgInit = layer.VGInit();
         const int sign = layer.Sign();
         const QString comment = layer.Comment();
-        if (!layer.ReadFaults().isEmpty()) {
+        TXMLForeign foreign = layer.Foreign();
+        if (!usable(layer, foreign)) {
             keep(layer);
             continue;
         }
-        sheet.AddLayer(painID, date, vgInit, vgName, sign != 0, true, comment);
+        const TLayer* added =
+            sheet.AddLayer(painID, date, vgInit, vgName, sign != 0, true, comment);
+        if (!foreign.empty())
+            sheet.LayerForeign.emplace_back(added, std::move(foreign));
     }
     for (TXMLRgnType rgn : image.Rgns()) {
         const int painID = rgn.PainID();
@@ -76,9 +108,12 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int vas1 = rgn.Vas1();
         const int vas2 = rgn.Vas2();
         const QString comment = rgn.Comment();
-        if (!rgn.ReadFaults().isEmpty() || !enoughPoints(typ, points) ||
-            !sheet.AddRgn(painID, typ, comment, vas2, vas1, painName, pattern, color, points))
-            keep(rgn);
+        TXMLForeign foreign = rgn.Foreign();
+        adopt(rgn,
+              usable(rgn, foreign) && enoughPoints(typ, points)
+                  ? sheet.AddRgn(painID, typ, comment, vas2, vas1, painName, pattern, color, points)
+                  : nullptr,
+              std::move(foreign));
     }
     for (TXMLPenType pen : image.Pens()) {
         const int painID = pen.PainID();
@@ -87,9 +122,14 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int width = pen.Width();
         const int dot = pen.Dot();
         const QList<QPoint> points = pen.Coords();
-        if (!pen.ReadFaults().isEmpty() || !enoughPoints(typ, points) ||
-            !sheet.AddPen(painID, typ, dot, width, color, points))
-            keep(pen);
+        const bool tooLong = typ == ToolPen && points.size() > TPainPen::MaxPoints;
+        refusedStrokes_ += tooLong ? 1 : 0;
+        TXMLForeign foreign = pen.Foreign();
+        adopt(pen,
+              usable(pen, foreign) && enoughPoints(typ, points) && !tooLong
+                  ? sheet.AddPen(painID, typ, dot, width, color, points)
+                  : nullptr,
+              std::move(foreign));
     }
     for (TXMLTxtType txt : image.Txts()) {
         const int painID = txt.PainID();
@@ -101,9 +141,12 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int x = txt.X();
         const int y = txt.Y();
         const QString text = txt.Text();
-        if (!txt.ReadFaults().isEmpty() ||
-            !sheet.AddText(painID, color, shadow != 0, fontStyle, fontSize, font, x, y, text))
-            keep(txt);
+        TXMLForeign foreign = txt.Foreign();
+        adopt(txt,
+              usable(txt, foreign)
+                  ? sheet.AddText(painID, color, shadow != 0, fontStyle, fontSize, font, x, y, text)
+                  : nullptr,
+              std::move(foreign));
     }
     for (TXMLSymbolType symbol : image.Symbols()) {
         const int painID = symbol.PainID();
@@ -114,9 +157,12 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int y = symbol.Y();
         const QString value = symbol.Value();
         const QString comment = symbol.Comment();
-        if (!symbol.ReadFaults().isEmpty() ||
-            !sheet.AddSymbol(painID, symDll, comment, value, x, y, color, symIndex))
-            keep(symbol);
+        TXMLForeign foreign = symbol.Foreign();
+        adopt(symbol,
+              usable(symbol, foreign)
+                  ? sheet.AddSymbol(painID, symDll, comment, value, x, y, color, symIndex)
+                  : nullptr,
+              std::move(foreign));
     }
     // The page is new: no needle of it stands anywhere yet.
     TNeedlePoints taken;
@@ -139,8 +185,9 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         data.Y = needle.Y();
         data.Minutes = needle.Minutes();
         data.Comment = needle.Comment();
-        if (!needle.ReadFaults().isEmpty() || !sheet.AddNeedle(data, taken))
-            keep(needle);
+        TXMLForeign foreign = needle.Foreign();
+        adopt(needle, usable(needle, foreign) ? sheet.AddNeedle(data, taken) : nullptr,
+              std::move(foreign));
     }
     for (TXMLTnsType tns : image.Tens()) {
         const int painID = tns.PainID();
@@ -153,9 +200,12 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int y2 = tns.Y2();
         const int minutes = tns.Minutes();
         const QString comment = tns.Comment();
-        if (!tns.ReadFaults().isEmpty() ||
-            !sheet.AddTens(painID, x, comment, minutes, intensity, hertz, pulse, y2, x2, y))
-            keep(tns);
+        TXMLForeign foreign = tns.Foreign();
+        adopt(tns,
+              usable(tns, foreign)
+                  ? sheet.AddTens(painID, x, comment, minutes, intensity, hertz, pulse, y2, x2, y)
+                  : nullptr,
+              std::move(foreign));
     }
     for (TXMLUltraType ultra : image.Ultras()) {
         const int painID = ultra.PainID();
@@ -165,9 +215,11 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
         const int y = ultra.Y();
         const int minutes = ultra.Minutes();
         const QString comment = ultra.Comment();
-        if (!ultra.ReadFaults().isEmpty() ||
-            !sheet.AddUltra(painID, x, comment, minutes, pulse, hertz, y))
-            keep(ultra);
+        TXMLForeign foreign = ultra.Foreign();
+        adopt(ultra,
+              usable(ultra, foreign) ? sheet.AddUltra(painID, x, comment, minutes, pulse, hertz, y)
+                                     : nullptr,
+              std::move(foreign));
     }
     // A document opens with nothing selected.
     for (const auto& g : sheet.Graphics)
@@ -190,6 +242,7 @@ void TSheetDocument::WriteImages(TXMLQVDrawDocument& document, const ISheetHost&
         writeSheet(images, *sheets[i]);
     }
     writeKept(sheets.size());
+    images.AddForeign(imagesForeign_);
 }
 
 void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sheet) const {
@@ -223,6 +276,9 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
             element.SetVGInit(layer->VGInit);
             element.SetSign(layer->Sign ? 1 : 0);
             element.SetComment(layer->Comment);
+            for (const auto& [owner, foreign] : sheet.LayerForeign)
+                if (owner == layer)
+                    element.AddForeign(foreign);
         } catch (const std::exception& error) {
             qv::MessageBox::showMessage(QStringLiteral("Error saving layer: ") + layer->Date +
                                             QStringLiteral(" ") + layer->VGName + crlf +
@@ -235,7 +291,11 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
         if (g->Deleted)
             continue;
         try {
+            const TXMLElement before = image.LastAdded();
             g->SaveToXml(image);
+            // The object's element, when it wrote one, takes what it held beyond the binding.
+            if (const TXMLElement added = image.LastAdded(); !added.IsSameElement(before))
+                TXMLElement(added).AddForeign(g->Foreign);
         } catch (const std::exception& error) {
             qv::MessageBox::showMessage(QStringLiteral("Error saving graphic: ") + g->ClassName() +
                                             crlf + QStringLiteral("Message: ") + errorText(error),
@@ -245,6 +305,9 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
     }
     for (const TXMLElementCopy& kept : sheet.KeptElements)
         image.AddCopy(kept);
+    for (const auto& [name, foreign] : sheet.CollectionForeign)
+        image.Collection(name).AddForeign(foreign);
+    image.AddForeign(sheet.ImageForeign);
 }
 
 qv::Status TSheetDocument::Save(TXMLQVDrawDocument& document, const ISheetHost& host,

@@ -48,4 +48,8 @@ private:
         qvxml::TXMLElementCopy Copy;
     };
     std::vector<TKeptImage> keptImages_;
+    // Nodes of `Images` other than images (a host's note, a comment), written back among them.
+    qvxml::TXMLForeign imagesForeign_;
+    // Freehand strokes of the last read that were too long to draw.
+    int refusedStrokes_ = 0;
 };

@@ -22,22 +22,15 @@ void TChartGraphControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TChartGraphControl::mouseReleaseEvent(QMouseEvent* event) {
-    // A click that selects nothing still reports a selection action with an empty rectangle,
-    // so that a form can return from selecting to zooming when the page is clicked.
-    const bool selecting = currentAction() == gmaSelectObject || currentAction() == gmaMoveObject;
-    bool reported = false;
-    const TGExGraphMouseActionEvent handler = OnGraphMouseAction;
-    if (handler)
-        OnGraphMouseAction = [&](QObject* sender, TGraphMouseAction action, const QRect& rect) {
-            reported = true;
-            handler(sender, action, rect);
-        };
-    TGraphControl::mouseReleaseEvent(event);
-    if (handler)
-        OnGraphMouseAction = handler;
+    // A click on empty page reports a selection with an empty rectangle even though it selects
+    // nothing, so that a form can go back from selecting objects to zooming by rubber band.
     const QPoint pos = event->position().toPoint();
-    const bool onPage = MainVisualObject() && MainVisualObject()->pagePixelRect().contains(pos);
-    if (handler && selecting && !reported && onPage && event->button() == Qt::LeftButton &&
+    const bool selecting = currentAction() == gmaSelectObject || currentAction() == gmaMoveObject;
+    const bool emptyPage = MainVisualObject() &&
+                           MainVisualObject()->pagePixelRect().contains(pos) &&
+                           !ObjectAt(pos.x(), pos.y());
+    TGraphControl::mouseReleaseEvent(event);
+    if (OnGraphMouseAction && selecting && emptyPage && event->button() == Qt::LeftButton &&
         GraphManager()->Selection().Count() == 0)
-        handler(this, gmaSelectObject, QRect(pos, QSize(0, 0)));
+        OnGraphMouseAction(this, gmaSelectObject, QRect(pos, QSize(0, 0)));
 }

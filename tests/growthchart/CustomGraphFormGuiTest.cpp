@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QMenu>
@@ -114,6 +115,15 @@ TEST(CustomGraphForm, LoadedPageIsWiredToTheForm) {
     EXPECT_TRUE(form.GraphManager()->FindByName("Chart")->property("Selectable").toBool());
     EXPECT_TRUE(
         qobject_cast<TGExVisualObject*>(form.GraphManager()->FindByName("Chart"))->OnMouseUp);
+
+    // The context menu of the page is the form's.
+    form.resize(400, 300);
+    form.show();
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 20),
+                              control->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(control, &context);
+    EXPECT_TRUE(form.GraphPopupMenu()->isVisible());
+    form.GraphPopupMenu()->hide();
 
     // The menu zooms the box.
     form.CtxZoomToPageWidth()->trigger();

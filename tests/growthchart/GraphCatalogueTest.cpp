@@ -12,6 +12,7 @@ class TFormCatalogueProbe : public TCustomGraphForm {
 public:
     Q_INVOKABLE explicit TFormCatalogueProbe(QWidget* owner = nullptr) : TCustomGraphForm(owner) {}
 };
+QV_REGISTER_CHART_FORM(TFormCatalogueProbe);
 
 // organisation/graph type/age range=resource, one line per age range.
 QStringList listing(TGraphOrganisationsFile& file) {
@@ -59,8 +60,11 @@ TEST(GraphCatalogue, RegistrationFindsLevelsIgnoringCaseAndRefusesARepeat) {
 }
 
 TEST(GraphCatalogue, BuiltInEntriesKeepTheirOrderAndOnlyLinkedFormsAreCreated) {
+    // A form's source file makes its class known to the program at start-up.
+    EXPECT_EQ(TGraphFormClasses::find("TFormCatalogueProbe"),
+              &TFormCatalogueProbe::staticMetaObject);
+    EXPECT_EQ(TGraphFormClasses::find("TFormBvcPage9"), nullptr);
     TGraphOrganisationsFile file;
-    TGraphFormClasses::add(&TFormCatalogueProbe::staticMetaObject);
     RegisterBuiltInGraphs(file);
     const QStringList all = listing(file);
     EXPECT_EQ(all,

@@ -248,6 +248,9 @@ TEST(TGraphX, ExportsTheJpegAtTheAskedSize) {
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(bytes, written.readAll());
+    // The line mode of an export holds for that export only.
+    ASSERT_TRUE(h.host.ExportToVariant("JPEG", 40, 32, lmDotted, bytes));
+    EXPECT_EQ(h.host.CurrentGraph()->LineDrawingEmulation(), lmDefault);
     // A wide request keeps the page's proportions, centred.
     ASSERT_TRUE(h.host.ExportToFile(file, "Jpeg", 800, 320, 0));
     const QImage wide = qv::Jpeg::decodeFile(file);

@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/CapsStroker.h"
 #include "support/Pixels.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 using qvtest::countPixels;
 using qvtest::pixelIs;
@@ -211,6 +213,87 @@ TEST(Graphics, TranslucentStrokeBlendsOnceEvenWhereItOverlapsItself) {
         EXPECT_TRUE(pixelIs(image, 26, 25, blended, 1)); // the first triangle dash
         EXPECT_TRUE(pixelIs(image, 32, 25, white));      // between two dashes
         EXPECT_TRUE(pixelIs(image, 80, 75, white));
+    }
+}
+
+// A walk of small random steps that keeps turning back over itself.
+QPolygonF randomWalk(int points, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> step(-9, 9);
+    QPolygonF walk;
+    QPointF at(60, 60);
+    for (int i = 0; i < points; ++i) {
+        at = QPointF(std::clamp(at.x() + step(random), 5.0, 115.0),
+                     std::clamp(at.y() + step(random), 5.0, 115.0));
+        walk << at;
+    }
+    return walk;
+}
+
+TEST(Graphics, ALongStrokeIsOutlinedInPartsThatCoverWhatTheWholeOutlineCovers) {
+    const auto fillParts = [](const qv::GPen& pen, const qv::CentreLine& line, int partPoints,
+                              int& parts) {
+        QImage image = canvas(120, 120);
+        QPainter painter(&image);
+        parts = 0;
+        qv::strokeOutline(
+            pen, pen.width(), {line}, QRectF(0, 0, 120, 120), 16,
+            [&](qv::StrokeOutline&& part) {
+                ++parts;
+                painter.fillPath(part.body, Qt::black);
+                painter.fillPath(part.caps, Qt::black);
+            },
+            partPoints);
+        return image;
+    };
+    qv::GPen round(0xFF000000u, 7);
+    round.setLineCap(qv::LineCap::Round, qv::LineCap::Round, qv::DashCap::Round);
+    qv::GPen mitred(0xFF000000u, 5);
+    mitred.setLineJoin(qv::LineJoin::Miter);
+    qv::GPen dotted = round;
+    ASSERT_TRUE(dotted.setDashPattern({1.0f, 0.2f}));
+    const struct {
+        const char* name;
+        qv::GPen pen;
+        bool closed;
+    } cases[] = {{"round", round, false},
+                 {"mitred", mitred, false},
+                 {"closed", mitred, true},
+                 {"dotted", dotted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qv::CentreLine line{randomWalk(400, 3), c.closed};
+        int wholeParts = 0, cutParts = 0;
+        const QImage whole = fillParts(c.pen, line, 1 << 30, wholeParts);
+        const QImage cut = fillParts(c.pen, line, 30, cutParts);
+        EXPECT_EQ(wholeParts, 1);
+        EXPECT_GT(cutParts, 10);
+        EXPECT_EQ(countPixels(whole, whole.rect(), black), countPixels(cut, cut.rect(), black));
+        EXPECT_TRUE(whole == cut);
+    }
+}
+
+TEST(Graphics, ALongTranslucentStrokeCoversEachPixelOnce) {
+    // Thousands of points, so the outline comes in many parts that overlap; with and without
+    // the stroke cache.
+    const QPolygonF walk = randomWalk(6000, 5);
+    const std::vector<QPointF> points(walk.begin(), walk.end());
+    const QColor blended(255, 153, 153);
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "fresh");
+        QImage image = canvas(120, 120);
+        qv::StrokeCache cache;
+        {
+            qv::Graphics g(&image);
+            g.setStrokeCache(kept ? &cache : nullptr);
+            qv::GPen pen(0x66FF0000, 5);
+            pen.setLineCap(qv::LineCap::Round, qv::LineCap::Round, qv::DashCap::Round);
+            g.drawCurve(pen, points);
+        }
+        const int white = countPixels(image, image.rect(), QColor(255, 255, 255));
+        const int once = countPixels(image, image.rect(), blended, 1);
+        EXPECT_GT(once, 2000);
+        EXPECT_EQ(white + once, 120 * 120);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -218,6 +219,35 @@ TEST(StrokeCache, FollowsTheDeviceAndCanBeEmptied) {
                   s, QImage::Format_RGB32, [](QPainter&) {}, &cache),
               paint(
                   s, QImage::Format_RGB32, [](QPainter&) {}, nullptr));
+}
+
+TEST(StrokeCache, AllCachesTogetherKeepNoMoreThanTheBudget) {
+    const qint64 before = qv::StrokeCache::bytesKept();
+    // Room for a few dozen of the lines' layers and outlines, not for all of them.
+    const qint64 budget = before + 600 * 1024;
+    qv::StrokeCache::setBudget(budget);
+    QImage kept(400, 300, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    QImage fresh = kept;
+    {
+        std::vector<qv::StrokeCache> caches(400);
+        for (int round = 0; round < 2; ++round) {
+            for (auto [image, cached] : {std::pair{&kept, true}, std::pair{&fresh, false}}) {
+                qv::Graphics g(image);
+                for (int i = 0; i < int(caches.size()); ++i) {
+                    g.setStrokeCache(cached ? &caches[std::size_t(i)] : nullptr);
+                    const QPointF from(i % 300, (i * 7) % 200);
+                    g.drawLine(qv::GPen(0x80FF0000u | (quint32(i) << 8), 3), from,
+                               from + QPointF(90, 90));
+                }
+            }
+            EXPECT_LE(qv::StrokeCache::bytesKept(), budget);
+            EXPECT_GT(qv::StrokeCache::bytesKept(), before + 300 * 1024) << "nothing kept";
+            EXPECT_EQ(kept, fresh) << "round " << round;
+        }
+    }
+    EXPECT_EQ(qv::StrokeCache::bytesKept(), before);
+    qv::StrokeCache::setBudget(qv::StrokeCache::defaultBudget);
 }
 
 } // namespace

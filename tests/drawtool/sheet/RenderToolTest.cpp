@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/resource.h>
 
 using qvtest::pixelIs;
@@ -188,4 +189,85 @@ TEST(RenderTool, APictureBeyondThePixelLimitIsRefusedAndKeptWithoutDecoding) {
     EXPECT_LT(largestChildBytes(), qint64(1) << 30);
     EXPECT_TRUE(readFile(resaved).contains(images));
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("page-1.png"))));
+}
+
+namespace {
+
+QByteArray hexPoint(int x, int y) {
+    return (QByteArray::number(0x1000 + x, 16).mid(1) + QByteArray::number(0x1000 + y, 16).mid(1))
+        .toUpper();
+}
+
+// Points thrown anywhere on a 900 x 700 picture, as the coordinates of a stroke or region.
+QByteArray scatteredCoords(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(0, 899);
+    std::uniform_int_distribution<int> y(0, 699);
+    QByteArray coords;
+    coords.reserve(count * 6);
+    for (int i = 0; i < count; ++i)
+        coords += hexPoint(x(random), y(random));
+    return coords;
+}
+
+QByteArray pageOf(const QByteArray& dll, int index, const QByteArray& objects) {
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<QVDraw><Images><Image Typ=\"1\" "
+           "DllName=\"" +
+           dll + "\" DllIndex=\"" + QByteArray::number(index) +
+           "\" Alias=\"Sida\"><Layers><Layer PainID=\"1\" Sign=\"0\"/></Layers>" + objects +
+           "</Image></Images></QVDraw>\n";
+}
+
+} // namespace
+
+TEST(RenderTool, LargeDocumentsAreDrawnWithinAGigabyte) {
+    QByteArray strokes = "<Pens>";
+    for (const char* pen : {"Color=\"$FF0000FF\" Width=\"30\" Dot=\"2\"",
+                            "Color=\"$800000FF\" Width=\"30\" Dot=\"2\"",
+                            "Color=\"$FF00FF00\" Width=\"3\" Dot=\"0\""})
+        strokes += "<Pen PainID=\"1\" Typ=\"2\" " + QByteArray(pen) + " Coords=\"" +
+                   scatteredCoords(50000, strokes.size()) + "\"/>";
+    strokes += "</Pens>";
+    QByteArray lines = "<Pens>";
+    for (int i = 0; i < 15000; ++i) {
+        const int x = i % 700, y = (i * 7) % 500;
+        lines += "<Pen PainID=\"1\" Typ=\"5\" Color=\"$80FF0000\" Width=\"3\" Dot=\"0\" Coords=\"" +
+                 hexPoint(x, y) + hexPoint(x + 190, y + 190) + "\"/>";
+    }
+    lines += "</Pens>";
+    QByteArray needles = "<Needles>";
+    for (int i = 1; i <= 25000; ++i)
+        needles += "<Needle PainID=\"1\" Meridian=\"ST\" Point=\"" + QByteArray::number(i) +
+                   "\" Direction=\"0\" Libero=\"0\" X=\"-1\" Y=\"-1\"/>";
+    needles += "</Needles>";
+    const QByteArray region = "<Rgns><Rgn PainID=\"1\" Typ=\"7\" Color=\"$66FF0000\" "
+                              "PainName=\"Ont\" Pattern=\"0\" Coords=\"" +
+                              scatteredCoords(1000000, 7) + "\" Vas1=\"0\" Vas2=\"0\"/></Rgns>";
+    const struct {
+        const char* name;
+        QByteArray document;
+        bool coversThePage;
+    } cases[] = {
+        {"the longest strokes, dotted 30 pixels wide", pageOf("qdrawstd.dll", 4, strokes), true},
+        {"15,000 translucent lines", pageOf("qdrawstd.dll", 4, lines), true},
+        // Most name no point of the chart and stand in its corner.
+        {"25,000 table needles", pageOf("qdrawaku.dll", 2, needles), false},
+        {"a region of a million points", pageOf("qdrawstd.dll", 4, region), true},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString document = folder.filePath(QStringLiteral("stor.xml"));
+        writeFile(document, c.document);
+        const RenderRun run = render({document, QStringLiteral("--out"), folder.path(),
+                                      QStringLiteral("--format"), QStringLiteral("bmp")});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_LT(largestChildBytes(), qint64(1) << 30);
+        const QImage page(QDir(folder.path()).filePath(QStringLiteral("page-1.bmp")));
+        ASSERT_FALSE(page.isNull());
+        if (c.coversThePage)
+            EXPECT_LT(qvtest::countPixels(page, page.rect(), Qt::white),
+                      page.width() * page.height() * 9 / 10)
+                << "nothing drawn";
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
+#include "drawtool/objects/uPainPen.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/ResourceLibrary.h"
@@ -659,4 +660,93 @@ TEST_F(SheetDocument, AnObjectMovedPastThePageEdgeKeepsItsShapeAndStaysOnThePage
         sheet.KeyMoveSelected(qv::VK_LEFT);
     EXPECT_EQ(text.StartX, 0);
     EXPECT_EQ(text.StartY, 300);
+}
+
+// Host data inside the images survives a save: unknown attributes after the known ones on the
+// same element, unknown elements and comments where they stood among the known collections and
+// items, also when the objects around them changed.
+TEST_F(SheetDocument, HostDataInsideTheImagesIsWrittenBackWhereItStood) {
+    const QString pen = QStringLiteral("<Pen PainID=\"4\" Typ=\"5\" Color=\"$FFFF0000\" "
+                                       "Width=\"2\" Dot=\"0\" Coords=\"01401E1C201E\" "
+                                       "Tjocklek=\"3\"/>");
+    const auto txt = [](const char* text, const char* extra) {
+        return QStringLiteral("<Txt PainID=\"4\" Color=\"$FF000000\" Font=\"Arial\" "
+                              "FontSize=\"12\" FontStyle=\"0\" Shadow=\"0\" X=\"20\" "
+                              "Y=\"%1\" Text=\"%2\"%3/>")
+            .arg(text[0] == 'a' ? 100 : 200)
+            .arg(QLatin1String(text), QLatin1String(extra));
+    };
+    writeDocument(
+        QStringLiteral(
+            "  <Images Antal=\"1\">\n"
+            "    <!-- bilder -->\n"
+            "    <Image Typ=\"1\" DllName=\"qdrawstd.dll\" DllIndex=\"1\" Alias=\"Tom sida\" "
+            "HostRef=\"A-17\">\n"
+            "      <Layers Version=\"2\"><Layer PainID=\"4\" Date=\"2024-05-02\" VGName=\"Anna\" "
+            "VGInit=\"AB\" Sign=\"0\" Comment=\"Besök\" Kod=\"x\"/><Weird/></Layers>\n"
+            "      <Note Text=\"till nästa besök\"/>\n"
+            "      <Pens>%1</Pens>\n"
+            "      <Arrows><Arrow X=\"1\"/></Arrows>\n"
+            "      <Txts><Weird/>%2%3<!-- slut --><Weird2/></Txts>\n"
+            "    </Image>\n"
+            "    <Extra/>\n"
+            "  </Images>\n")
+            .arg(pen, txt("a", " Extra=\"1\""), txt("b", "")));
+    const QByteArray original = readFile(path);
+    TSheetDocument document;
+    auto host = open(document);
+    ASSERT_EQ(host->pages.size(), 1u);
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Graphics.size(), 3u);
+    EXPECT_TRUE(page.KeptElements.empty());
+
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
+    EXPECT_EQ(partsOf(readFile(path)).images, partsOf(original).images);
+
+    // The first text is deleted: the elements around it keep their places among the rest.
+    page.Graphics[1]->Deleted = true;
+    ASSERT_TRUE(document.Save(xml, *host).isOk());
+    const std::string images = partsOf(readFile(path)).images;
+    EXPECT_NE(images.find("<Txts><Weird/>" + txt("b", "").toStdString() +
+                          "<!-- slut --><Weird2/></Txts>"),
+              std::string::npos)
+        << images;
+    EXPECT_NE(images.find("Coords=\"01401E1C201E\" Tjocklek=\"3\""), std::string::npos);
+    EXPECT_NE(images.find("</Pens><Arrows>"), std::string::npos);
+}
+
+TEST_F(SheetDocument, AStrokeOfTooManyPointsIsKeptNotDrawnAndSaidOnce) {
+    // Points zigzag across the page; the longest allowed stroke is drawn, longer ones are not.
+    const auto stroke = [](int points, const char* color) {
+        QString coords;
+        coords.reserve(points * 6);
+        for (int i = 0; i < points; ++i)
+            coords += QStringLiteral("%1%2")
+                          .arg(i % 2 ? 290 : 10, 3, 16, QLatin1Char('0'))
+                          .arg(10 + i % 180, 3, 16, QLatin1Char('0'))
+                          .toUpper();
+        return QStringLiteral("<Pen PainID=\"4\" Typ=\"2\" Color=\"%1\" Width=\"3\" Dot=\"0\" "
+                              "Coords=\"%2\"/>")
+            .arg(QLatin1String(color), coords);
+    };
+    const QString longest = stroke(TPainPen::MaxPoints, "$FF0000FF");
+    const QString tooLong = stroke(TPainPen::MaxPoints + 1, "$FFFF0000");
+    TSheetDocument reader;
+    auto host =
+        openPage(reader, QStringLiteral("<Pens>%1%2%3</Pens>").arg(tooLong, longest, tooLong));
+    TPainSheetModel& page = *host->pages[0];
+    ASSERT_EQ(page.Graphics.size(), 1u);
+    EXPECT_EQ(page.Graphics[0]->Points.size(), TPainPen::MaxPoints);
+    EXPECT_EQ(page.KeptElements.size(), 2u);
+    EXPECT_EQ(fixture.messages,
+              QStringList{QStringLiteral("2 frihandsstreck med fler än 50\u00A0000 punkter visas "
+                                         "inte. De finns kvar oförändrade i dokumentet.")});
+    const QImage& shown = page.ShownPicture();
+    EXPECT_GT(qvtest::countPixels(shown, shown.rect(), QColor(0, 0, 255)), 1000);
+    EXPECT_EQ(qvtest::countPixels(shown, shown.rect(), QColor(255, 0, 0)), 0);
+
+    ASSERT_TRUE(reader.Save(xml, *host).isOk());
+    const std::string saved = partsOf(readFile(path)).images;
+    EXPECT_NE(saved.find(tooLong.toStdString()), std::string::npos);
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [](char c) { return c == '$'; }), 3);
 }
