@@ -322,3 +322,59 @@ TEST_F(Page, ReversedYScaleIsGraduatedAndDrawnFromItsMinimumEnd) {
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-reversed-scale");
 }
+
+// A page's own list of points, drawn from a graph's hook the way the premature charts draw the
+// child against gestational age: one line, filled squares, a clip point at week 40.
+TEST_F(Page, PointListDrawnFromAHookEndsAtItsClipPoint) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 110}); // data area 5..105 mm
+    graph->setBackGroundColor(clWhite);
+    TGExScaleObject* weeks = scale(40, 2, false, clNone);
+    weeks->setMin(24);
+    graph->setScalingX(weeks);
+    graph->setScalingY(scale(10, 10, true, clNone));
+
+    QVector<TCurvePoint> placed;
+    graph->OnDrawEx = [&](TGExGenericGraphObject* sender, TGExManager* m, TGraphDrawingKind kind,
+                          bool after) {
+        if (kind != TGExGenericGraphObject::dkCurves || !after)
+            return;
+        QVector<TCurvePoint> points;
+        for (auto [week, weight] : {std::pair{28.0, 2.0}, {34.0, 5.0}, {44.0, 9.0}}) {
+            TCurvePoint p;
+            p.X = week;
+            p.Y = weight;
+            p.IsPoint = true;
+            p.Shape = sbSquare | sbFilled;
+            p.Size = 3;
+            p.Color = clBlue;
+            points.append(p);
+        }
+        placed = PlaceCurvePoints(points, sender->ConvX(), sender->ConvY());
+        DrawCurvePoints(*m->GDrawer(), placed, {clRed, 6, Qt::SolidLine});
+    };
+    const QImage image = render(110, 110);
+
+    // 44 weeks lies beyond the axis: the line ends on the border at the interpolated 7.4 kg.
+    ASSERT_EQ(placed.size(), 3);
+    const struct {
+        double x, y;
+        bool real;
+    } expected[] = {{25, 80, true}, {62.5, 50, true}, {100, 26, false}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(double(placed[i].X), expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(double(placed[i].Y), expected[i].y, 1e-9) << i;
+        EXPECT_EQ(placed[i].IsPoint, expected[i].real) << i;
+        EXPECT_EQ(placed[i].IsClip, !expected[i].real) << i;
+    }
+
+    // Squares on the two visits, none on the clip point; the line reaches the border only.
+    EXPECT_GT(countPixels(image, px(29, 84, 31, 86), blue, 40), 20);
+    EXPECT_GT(countPixels(image, px(66.5, 54, 68.5, 56), blue, 40), 20);
+    EXPECT_EQ(countPixels(image, px(102, 28, 110, 34), blue, 40), 0);
+    EXPECT_GT(countPixels(image, px(100, 30, 104.5, 32), red, 40), 5);
+    EXPECT_GT(countPixels(image, px(45, 70, 48, 74), red, 40), 5); // between the visits
+    EXPECT_EQ(countPixels(image, px(105.5, 0, 110, 110), red, 40), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-point-list");
+}
