@@ -378,3 +378,54 @@ TEST_F(Page, PointListDrawnFromAHookEndsAtItsClipPoint) {
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-point-list");
 }
+
+// The container draws an age line that must run exactly over the head-circumference chart's
+// data area, whatever that child's position and margins.
+TEST_F(Page, ContainerHookLineEndsOnAChildGraphsGrid) {
+    auto* container = new TGExGraphObject(&manager);
+    container->SetBoundsMM({0, 0, 110, 130}); // data area 5..105 x 5..125 mm
+    container->setBackGroundColor(clWhite);
+    container->setScalingX(scale(10, 1, false, clNone));
+    auto* length = new TGExGraphObject(container);
+    length->setAlign(TGExVisualObject::gaNone);
+    length->SetBoundsMM({0, 0, 100, 50});
+    length->setScalingXUseParent(true);
+    length->setScalingY(scale(10, 5, true, clNone));
+    auto* head = new TGExGraphObject(container);
+    head->setAlign(TGExVisualObject::gaNone);
+    head->SetBoundsMM({0, 60, 100, 120});
+    head->setMMDrawMarginTop(8); // data area on the page: 10..100 x 73..120 mm
+    head->setScalingXUseParent(true);
+    TGExScaleObject* circumference = scale(50, 5, true, clLime);
+    circumference->setMin(30);
+    head->setScalingY(circumference);
+
+    TGPoint top, bottom;
+    container->OnDrawEx = [&](TGExGenericGraphObject* sender, TGExManager* m,
+                              TGraphDrawingKind kind, bool after) {
+        if (kind != TGExGenericGraphObject::dkChildren || !after)
+            return;
+        top = head->ValuesTo(sender, 6, 50);
+        bottom = head->ValuesTo(sender, 6, 30);
+        m->GDrawer()->DrawLine(clRed, Qt::SolidLine, 6, top.X, top.Y, bottom.X, bottom.Y);
+    };
+    const QImage image = render(110, 130);
+
+    EXPECT_NEAR(double(top.X), 60, 1e-9);
+    EXPECT_NEAR(double(top.Y), 68, 1e-9);
+    EXPECT_NEAR(double(bottom.Y), 115, 1e-9);
+    const TGPoint corner = head->MapTo(nullptr, {0, 0});
+    EXPECT_NEAR(double(corner.X), 10, 1e-9);
+    EXPECT_NEAR(double(corner.Y), 73, 1e-9);
+    const TGPoint back = container->MapTo(head, top);
+    EXPECT_NEAR(double(back.X), 55, 1e-9);
+    EXPECT_NEAR(double(back.Y), 0, 1e-9);
+
+    // The line starts on the top grid line (50 at 73 mm) and ends on the bottom one.
+    EXPECT_GT(countPixels(image, px(64.5, 73.5, 65.5, 119.5), red, 40), 100);
+    EXPECT_EQ(countPixels(image, px(60, 0, 70, 72.5), red, 40), 0);
+    EXPECT_EQ(countPixels(image, px(60, 120.5, 70, 130), red, 40), 0);
+    EXPECT_GT(countPixels(image, px(20, 72.8, 50, 73.2), green, 40), 50);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-age-line");
+}
