@@ -1,6 +1,7 @@
 #include "growthchart/app/PageDefinition.h"
 
 #include "growthchart/app/ChartGraphControl.h"
+#include "growthchart/app/GExLinkedText.h"
 #include "growthchart/engine/widget/GExScrl.h"
 
 #include <QApplication>
@@ -125,6 +126,8 @@ QByteArray TPageDefinition::read(const QString& name) {
 
 TChartGraphControl* TPageDefinition::load(const QByteArray& json, QWidget* form,
                                           TGExGraphScrollBox* box) {
+    // A page may hold linked texts, which the engine's own classes do not include.
+    TGExLinkedTextObject::Register();
     const QJsonObject root = parse(json);
     if (!root.contains("graph"))
         return nullptr;

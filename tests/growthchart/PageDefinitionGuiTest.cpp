@@ -1,6 +1,7 @@
 // Stored chart pages: a definition from the resources builds the form's graph control and its
 // page, binds handlers by name and reports a missing one once; broken definitions leave nothing.
 #include "growthchart/app/ChartGraphControl.h"
+#include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/PageDefinition.h"
 #include "growthchart/engine/patient/GExData.h"
 #include "growthchart/engine/widget/GExScrl.h"
@@ -116,6 +117,22 @@ TEST(PageDefinition, ControlSettingsAndEventsByName) {
     EXPECT_EQ(doubleClicks, 1);
     // Without a page the control shows its own blank A4 page.
     EXPECT_EQ(double(control->GraphManager()->PageSizeX()), 210);
+}
+
+// Linked texts are the application's own class: a page holding one loads without anyone having
+// made the class known first.
+TEST(PageDefinition, APageWithALinkedTextLoadsIt) {
+    Warnings warnings;
+    PageForm form;
+    TChartGraphControl* control = TPageDefinition::load(
+        R"({"graph": {}, "page": {"class": "TGExManager", "children": [
+              {"class": "TGExLinkedTextObject", "name": "PatientName",
+               "properties": {"Text": ["<PatientData.FirstName>"]}}]}})",
+        &form, form.box);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(warnings.texts.isEmpty()) << warnings.texts.join("\n").toStdString();
+    EXPECT_NE(qobject_cast<TGExLinkedTextObject*>(control->GraphManager()->FindByName("PatientName")),
+              nullptr);
 }
 
 TEST(PageDefinition, BrokenDefinitionsFailAndLeaveNoControl) {

@@ -105,7 +105,7 @@ TEST(QVXMLnewImages, PrintLikeTheTreeInEveryLayout) {
 }
 
 TEST(QVXMLnewImages, NoImagesLeaveAnEmptyImagesAndNoneAreAddedWhereThereWasNone) {
-    for (const QByteArray text :
+    for (const QByteArray& text :
          {QByteArray("<QVDraw>\n  <Images>\n    <Image/>\n  </Images>\n</QVDraw>"),
           QByteArray("<QVDraw>\n  <JournalData/>\n</QVDraw>")}) {
         TXMLQVDrawDocument tree;

@@ -265,9 +265,10 @@ TEST(RenderTool, LargeDocumentsAreDrawnWithinAGigabyte) {
         EXPECT_LT(largestChildBytes(), qint64(1) << 30);
         const QImage page(QDir(folder.path()).filePath(QStringLiteral("page-1.bmp")));
         ASSERT_FALSE(page.isNull());
-        if (c.coversThePage)
+        if (c.coversThePage) {
             EXPECT_LT(qvtest::countPixels(page, page.rect(), Qt::white),
                       page.width() * page.height() * 9 / 10)
                 << "nothing drawn";
+        }
     }
 }
