@@ -88,25 +88,27 @@ public:
 
     void bind(const QString& event, const QString& handler) {
         if (event == "OnDblClick")
-            assign(control_.OnDblClick, handler);
+            assign(control_.OnDblClick, event, handler);
         else if (event == "OnGraphMouseAction")
-            assign(control_.OnGraphMouseAction, handler);
+            assign(control_.OnGraphMouseAction, event, handler);
         else if (event == "OnShowHint")
-            assign(control_.OnShowHint, handler);
+            assign(control_.OnShowHint, event, handler);
         else if (event == "OnDrawSelection")
-            assign(control_.OnDrawSelection, handler);
+            assign(control_.OnDrawSelection, event, handler);
         else
             throw Exception("Property " + event + " does not exist");
     }
 
 private:
-    template <typename F> void assign(F& field, const QString& handler) {
+    template <typename F>
+    void assign(F& field, const QString& event, const QString& handler) {
         const std::any* found = source_ ? source_->handlerTable().find(handler) : nullptr;
         if (const F* f = found ? std::any_cast<F>(found) : nullptr) {
             field = *f;
             return;
         }
-        TGExMessages::warning("Streaming Error", "Can not find " + handler + " method");
+        TGExMessages::warning("Streaming Error", found ? WrongHandlerTypeText(handler, event)
+                                                       : "Can not find " + handler + " method");
     }
 
     TChartGraphControl& control_;

@@ -9,6 +9,7 @@
 #include "platform/Locale.h"
 #include "support/Pixels.h"
 
+#include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -264,4 +265,167 @@ TEST_F(Page, YScaleTextsBesideTheLineAndTheLegendHandler) {
     EXPECT_GT(inkRows(image, px(105.5, 45, 110, 65)), smallRows * 3 / 2);
     if (HasFailure())
         qvtest::saveForInspection(image, "graph-y-scale");
+}
+
+TEST_F(Page, ReversedYScaleIsGraduatedAndDrawnFromItsMinimumEnd) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 120}); // data area 100 x 110 mm
+    graph->setBackGroundColor(clWhite);
+    auto* height = new TGExScaleObject(&manager);
+    height->setOrientation(TGExScaleObject::rdHoriz);
+    height->setMax(100);
+    height->setMin(210);
+    height->setFirstGraduation(TGExScaleObject::mgFixed);
+    height->setFirstGraduationValue(5);
+    height->setSecondGraduation(TGExScaleObject::sgOneFifth);
+    height->setThirdGraduation(TGExScaleObject::sgNone);
+    height->OnCustomizeLines = [](QObject*, TScaleLine*& line, bool&) {
+        line->Pen.setColor(line->Level == 1 ? clBlue : clLime);
+        line->Pen.setWidth(3);
+        line->setText1("");
+        line->setText2("");
+    };
+    QMap<int, QPair<int, double>> drawn; // tenths of the value -> level, position
+    height->OnDrawLine = [&](TGPointValue value, TGPointValue pos, int level, TGPointValue&,
+                             TGPointValue&, TColor&, Qt::PenStyle&) {
+        drawn.insert(int(std::lround(double(value) * 10)), {level, double(pos)});
+    };
+    graph->setScalingY(height);
+    const QImage image = render(110, 120);
+
+    // The same lines as the range taken the usual way round, one step beyond it included.
+    TGExScaleObject usual;
+    usual.setMax(210);
+    usual.setMin(100);
+    usual.setFirstGraduation(TGExScaleObject::mgFixed);
+    usual.setFirstGraduationValue(5);
+    usual.setSecondGraduation(TGExScaleObject::sgOneFifth);
+    usual.setThirdGraduation(TGExScaleObject::sgNone);
+    usual.BuildLines();
+    ASSERT_EQ(drawn.size(), int(usual.Lines().size()));
+    for (const auto& line : usual.Lines())
+        EXPECT_EQ(drawn.value(int(std::lround(double(line->Value) * 10))).first, line->Level)
+            << double(line->Value);
+    for (int v = 100; v <= 210; ++v) {
+        ASSERT_TRUE(drawn.contains(v * 10)) << v;
+        EXPECT_EQ(drawn[v * 10].first, v % 5 == 0 ? 1 : 2) << v;
+        EXPECT_NEAR(drawn[v * 10].second, v - 100, 1e-9) << v; // 100 at the top, 210 at the bottom
+    }
+
+    // Main lines lie at 100 (top of the area), 150 and 210 (its bottom); 151 is a level-2 line.
+    for (int v : {100, 150, 210})
+        EXPECT_GT(countPixels(image, px(10, 5 + v - 100 - 0.3, 100, 5 + v - 100 + 0.3), blue, 60),
+                  300)
+            << v;
+    EXPECT_GT(countPixels(image, px(10, 55.7, 100, 56.3), green, 60), 300);
+    EXPECT_EQ(countPixels(image, px(10, 55.7, 100, 56.3), blue, 60), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-reversed-scale");
+}
+
+// A page's own list of points, drawn from a graph's hook the way the premature charts draw the
+// child against gestational age: one line, filled squares, a clip point at week 40.
+TEST_F(Page, PointListDrawnFromAHookEndsAtItsClipPoint) {
+    auto* graph = new TGExGraphObject(&manager);
+    graph->SetBoundsMM({0, 0, 110, 110}); // data area 5..105 mm
+    graph->setBackGroundColor(clWhite);
+    TGExScaleObject* weeks = scale(40, 2, false, clNone);
+    weeks->setMin(24);
+    graph->setScalingX(weeks);
+    graph->setScalingY(scale(10, 10, true, clNone));
+
+    QVector<TCurvePoint> placed;
+    graph->OnDrawEx = [&](TGExGenericGraphObject* sender, TGExManager* m, TGraphDrawingKind kind,
+                          bool after) {
+        if (kind != TGExGenericGraphObject::dkCurves || !after)
+            return;
+        QVector<TCurvePoint> points;
+        for (auto [week, weight] : {std::pair{28.0, 2.0}, {34.0, 5.0}, {44.0, 9.0}}) {
+            TCurvePoint p;
+            p.X = week;
+            p.Y = weight;
+            p.IsPoint = true;
+            p.Shape = sbSquare | sbFilled;
+            p.Size = 3;
+            p.Color = clBlue;
+            points.append(p);
+        }
+        placed = PlaceCurvePoints(points, sender->ConvX(), sender->ConvY());
+        DrawCurvePoints(*m->GDrawer(), placed, {clRed, 6, Qt::SolidLine});
+    };
+    const QImage image = render(110, 110);
+
+    // 44 weeks lies beyond the axis: the line ends on the border at the interpolated 7.4 kg.
+    ASSERT_EQ(placed.size(), 3);
+    const struct {
+        double x, y;
+        bool real;
+    } expected[] = {{25, 80, true}, {62.5, 50, true}, {100, 26, false}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(double(placed[i].X), expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(double(placed[i].Y), expected[i].y, 1e-9) << i;
+        EXPECT_EQ(placed[i].IsPoint, expected[i].real) << i;
+        EXPECT_EQ(placed[i].IsClip, !expected[i].real) << i;
+    }
+
+    // Squares on the two visits, none on the clip point; the line reaches the border only.
+    EXPECT_GT(countPixels(image, px(29, 84, 31, 86), blue, 40), 20);
+    EXPECT_GT(countPixels(image, px(66.5, 54, 68.5, 56), blue, 40), 20);
+    EXPECT_EQ(countPixels(image, px(102, 28, 110, 34), blue, 40), 0);
+    EXPECT_GT(countPixels(image, px(100, 30, 104.5, 32), red, 40), 5);
+    EXPECT_GT(countPixels(image, px(45, 70, 48, 74), red, 40), 5); // between the visits
+    EXPECT_EQ(countPixels(image, px(105.5, 0, 110, 110), red, 40), 0);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-point-list");
+}
+
+// The container draws an age line that must run exactly over the head-circumference chart's
+// data area, whatever that child's position and margins.
+TEST_F(Page, ContainerHookLineEndsOnAChildGraphsGrid) {
+    auto* container = new TGExGraphObject(&manager);
+    container->SetBoundsMM({0, 0, 110, 130}); // data area 5..105 x 5..125 mm
+    container->setBackGroundColor(clWhite);
+    container->setScalingX(scale(10, 1, false, clNone));
+    auto* length = new TGExGraphObject(container);
+    length->setAlign(TGExVisualObject::gaNone);
+    length->SetBoundsMM({0, 0, 100, 50});
+    length->setScalingXUseParent(true);
+    length->setScalingY(scale(10, 5, true, clNone));
+    auto* head = new TGExGraphObject(container);
+    head->setAlign(TGExVisualObject::gaNone);
+    head->SetBoundsMM({0, 60, 100, 120});
+    head->setMMDrawMarginTop(8); // data area on the page: 10..100 x 73..120 mm
+    head->setScalingXUseParent(true);
+    TGExScaleObject* circumference = scale(50, 5, true, clLime);
+    circumference->setMin(30);
+    head->setScalingY(circumference);
+
+    TGPoint top, bottom;
+    container->OnDrawEx = [&](TGExGenericGraphObject* sender, TGExManager* m,
+                              TGraphDrawingKind kind, bool after) {
+        if (kind != TGExGenericGraphObject::dkChildren || !after)
+            return;
+        top = head->ValuesTo(sender, 6, 50);
+        bottom = head->ValuesTo(sender, 6, 30);
+        m->GDrawer()->DrawLine(clRed, Qt::SolidLine, 6, top.X, top.Y, bottom.X, bottom.Y);
+    };
+    const QImage image = render(110, 130);
+
+    EXPECT_NEAR(double(top.X), 60, 1e-9);
+    EXPECT_NEAR(double(top.Y), 68, 1e-9);
+    EXPECT_NEAR(double(bottom.Y), 115, 1e-9);
+    const TGPoint corner = head->MapTo(nullptr, {0, 0});
+    EXPECT_NEAR(double(corner.X), 10, 1e-9);
+    EXPECT_NEAR(double(corner.Y), 73, 1e-9);
+    const TGPoint back = container->MapTo(head, top);
+    EXPECT_NEAR(double(back.X), 55, 1e-9);
+    EXPECT_NEAR(double(back.Y), 0, 1e-9);
+
+    // The line starts on the top grid line (50 at 73 mm) and ends on the bottom one.
+    EXPECT_GT(countPixels(image, px(64.5, 73.5, 65.5, 119.5), red, 40), 100);
+    EXPECT_EQ(countPixels(image, px(60, 0, 70, 72.5), red, 40), 0);
+    EXPECT_EQ(countPixels(image, px(60, 120.5, 70, 130), red, 40), 0);
+    EXPECT_GT(countPixels(image, px(20, 72.8, 50, 73.2), green, 40), 50);
+    if (HasFailure())
+        qvtest::saveForInspection(image, "graph-age-line");
 }

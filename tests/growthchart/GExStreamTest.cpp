@@ -3,6 +3,7 @@
 #include "growthchart/engine/chart/GExStream.h"
 #include "growthchart/engine/chart/GExMan.h"
 #include "growthchart/engine/chart/GExText.h"
+#include "growthchart/engine/patient/GExData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,13 +119,38 @@ TEST(GExStream, HandlersResolveByNameAndAMissingOneIsReportedOnce) {
     const QByteArray saved = TGExStreamer::save(manager);
     EXPECT_TRUE(saved.contains("\"HeaderDraw\""));
     EXPECT_FALSE(saved.contains("Gone"));
+}
 
-    // A handler of the wrong type counts as missing.
-    form.table.add("Wrong", 42);
-    std::unique_ptr<QObject> other(TGExStreamer::load(
-        R"({"class": "TGExVisualObject", "events": {"OnDraw": "Wrong"}})", nullptr, &form));
-    ASSERT_EQ(catcher.warnings.size(), 2);
-    EXPECT_EQ(catcher.warnings[1].text, "Can not find Wrong method");
+// Registration accepts only an event's std::function type, and a lambda only through one that
+// it fits; everything else is refused when the page's code is compiled.
+template <typename F>
+concept Registrable = requires(TGExHandlerTable table, F f) { table.add(QString(), f); };
+template <typename Event, typename F>
+concept RegistrableAs = requires(TGExHandlerTable table, F f) { table.add<Event>(QString(), f); };
+static_assert(Registrable<TGExDrawEvent>);
+static_assert(!Registrable<int>);
+static_assert(!Registrable<decltype([](QObject*, TGExManager*, TGExDrawEventType) {})>);
+static_assert(RegistrableAs<TGExDrawEvent, decltype([](QObject*, TGExManager*, TGExDrawEventType) {})>);
+static_assert(!RegistrableAs<TGExDrawEvent, decltype([](QObject*, int) {})>);
+
+TEST(GExStream, AHandlerOfAnotherEventsTypeIsReportedAsSuch) {
+    WarningCatcher catcher;
+    Form form;
+    form.table.add<TNotifyEvent>("Clicked", [](QObject*) {});
+    form.table.add<TGExDrawEvent>("Drawn", [](QObject*, TGExManager*, TGExDrawEventType) {});
+    std::unique_ptr<QObject> page(TGExStreamer::load(
+        R"({"class": "TGExVisualObject",
+            "events": {"OnDraw": "Clicked", "OnMouseDown": "Drawn", "OnMouseUp": "Gone"}})",
+        nullptr, &form));
+    QStringList texts;
+    for (const Warning& w : catcher.warnings)
+        texts << w.caption + ": " + w.text;
+    EXPECT_EQ(texts, (QStringList{"Streaming Error: Method Clicked does not fit the OnDraw event",
+                                  "Streaming Error: Method Drawn does not fit the OnMouseDown event",
+                                  "Streaming Error: Can not find Gone method"}));
+    auto* object = qobject_cast<TGExVisualObject*>(page.get());
+    EXPECT_FALSE(object->OnDraw);
+    EXPECT_FALSE(object->OnMouseDown);
 }
 
 class Linked : public TGExVisualObject {

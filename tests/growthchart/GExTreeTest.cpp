@@ -70,7 +70,7 @@ TEST(GExManager, OwnersAreCheckedWithTheEngineMessages) {
     EXPECT_EQ(loose->Manager(), nullptr);
 }
 
-TEST(GExManager, FindByNameIsDepthFirstAndMainObjectIgnoresCase) {
+TEST(GExManager, LookupsByNameAreDepthFirstAndIgnoreCase) {
     TGExManager manager;
     auto* first = new TGExVisualObject(&manager);
     first->setObjectName("Panel");
@@ -82,6 +82,8 @@ TEST(GExManager, FindByNameIsDepthFirstAndMainObjectIgnoresCase) {
     later->setObjectName("X");
 
     EXPECT_EQ(manager.FindByName("X"), deep);
+    EXPECT_EQ(manager.FindByName("x"), deep);
+    EXPECT_EQ(manager.FindByName("mainVISUALobject"), main);
     EXPECT_EQ(manager.FindByName("Missing"), nullptr);
     EXPECT_EQ(manager.GetMainVisualObject(), first);
     EXPECT_EQ(manager.GetMainVisualObject("mainvisualobject"), main);

@@ -6,8 +6,10 @@
 #include "growthchart/engine/patient/GExData.h"
 #include "growthchart/engine/widget/GExScrl.h"
 #include "support/Pixels.h"
+#include "TestChartForms.h"
 
 #include <QMenu>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,7 +73,7 @@ TEST(PageDefinition, StoredPageGetsItsHandlersByName) {
 TEST(PageDefinition, AMissingHandlerIsReportedOnceAndLoadingGoesOn) {
     Warnings warnings;
     PageForm form;
-    form.table.add("Wrong", 42); // not a handler of the event's kind
+    form.table.add<std::function<void(bool)>>("Wrong", [](bool) {}); // another event's kind
     TChartGraphControl* control = TPageDefinition::load(
         R"({"graph": {"events": {"OnDrawSelection": "Missing", "OnShowHint": "Wrong"}},
             "page": {"class": "TGExManager", "children": [
@@ -80,7 +82,8 @@ TEST(PageDefinition, AMissingHandlerIsReportedOnceAndLoadingGoesOn) {
         &form, form.box);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(warnings.texts, (QStringList{"Streaming Error: Can not find Missing method",
-                                           "Streaming Error: Can not find Wrong method"}));
+                                           "Streaming Error: Method Wrong does not fit the "
+                                           "OnShowHint event"}));
     EXPECT_FALSE(control->OnDrawSelection);
     EXPECT_FALSE(control->OnShowHint);
     EXPECT_NE(control->GraphManager()->FindByName("B"), nullptr);
@@ -165,4 +168,17 @@ TEST(PageDefinition, BrokenDefinitionsFailAndLeaveNoControl) {
         }
         EXPECT_EQ(form.box->GraphControl(), nullptr) << c.json;
     }
+}
+
+// Page load tests hold a FailOnWarnings: a handler bound with the wrong type fails them.
+TEST(PageDefinition, LoadUnderFailOnWarningsFailsOnAWrongHandlerType) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const FailOnWarnings noWarnings;
+            PageForm form;
+            form.table.add<TNotifyEvent>("Hint", [](QObject*) {});
+            TPageDefinition::load(R"({"graph": {"events": {"OnShowHint": "Hint"}}})", &form,
+                                  form.box);
+        },
+        "Method Hint does not fit the OnShowHint event");
 }

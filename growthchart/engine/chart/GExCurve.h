@@ -1,7 +1,7 @@
 #pragma once
 // Data curves: one visit field plotted against age or another field, with point symbols,
 // bone-age markers and point texts that the application decides per point.
-#include "growthchart/engine/draw/GDrawObj.h"
+#include "growthchart/engine/chart/GExCurvePoints.h"
 #include "growthchart/engine/core/GExClass.h"
 #include "growthchart/engine/patient/GExCustDat.h"
 
@@ -12,6 +12,7 @@
 class TGCustomDrawer;
 class TGExData;
 class TGExUnitConv;
+class TGExVisitData;
 
 // The graph a curve lies in, as the curve sees it: its axes' conversions and a repaint.
 class IGExCurveGraph {
@@ -20,29 +21,6 @@ public:
     virtual const TGExUnitConv& ConvX() const = 0;
     virtual const TGExUnitConv& ConvY() const = 0;
     virtual void InvalidateGraph() = 0;
-};
-class TGExVisitData;
-
-struct TCurvePoint {
-    enum { csTop, csLeft, csBottom, csRight };
-
-    TCurvePoint();
-
-    TGPointValue X = 0, Y = 0; // values, millimetres once converted
-    bool IsPoint = false;      // made from a visit
-    bool IsClip = false;       // inserted at a border of the data area
-    QString Text;
-    TGFont Font;
-    quint8 Shape = 0;
-    TGPointValue Size = -1; // -1: the symbol's own size
-    TColor Color = -1;      // -1: the curve's colour
-    TColor OutlineColor = 0;
-    int ClipSide = csTop;
-    TGPointValue BAX = 0;
-    quint8 BAShape = 0;
-    QString BAText;
-    bool IsBA = false;
-    TGExVisitData* Visit = nullptr;
 };
 
 using TOnDrawPointEvent = std::function<void(bool isPoint, bool isBA, bool isGHStart, bool isGHStop,

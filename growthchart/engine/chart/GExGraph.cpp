@@ -45,6 +45,11 @@ void TGExGenericGraphObject::setScalingYVisible(bool on) {
     Invalidate();
 }
 
+TGPoint TGExGenericGraphObject::ValuesTo(const TGExGenericVisualObject* other, TGPointValue x,
+                                         TGPointValue y) const {
+    return MapTo(other, {convX_.ValueToPos(x), convY_.ValueToPos(y)});
+}
+
 QList<TGExCustomCurve*> TGExGenericGraphObject::Curves() const {
     QList<TGExCustomCurve*> list;
     for (QObject* child : children())

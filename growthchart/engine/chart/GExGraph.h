@@ -76,6 +76,9 @@ public:
 
     const TGExUnitConv& ConvX() const override { return convX_; }
     const TGExUnitConv& ConvY() const override { return convY_; }
+    // The point (x, y) in this graph's scale values, in millimetres of another object's inner
+    // area (nullptr: of the page).
+    TGPoint ValuesTo(const TGExGenericVisualObject* other, TGPointValue x, TGPointValue y) const;
     QList<TGExCustomCurve*> Curves() const;
     QList<IGExGraphReference*> References() const;
 

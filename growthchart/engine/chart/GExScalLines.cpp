@@ -99,7 +99,10 @@ void TGExCustomScales::BuildLines() {
     maxInteger_ = maxDecimals_ = 0;
     level_ = 0;
     const TGPointValue s = scale_->GetFirstGraduationValue();
-    const TGPointValue min = scale_->Min(), max = scale_->Max();
+    // A reversed axis (Min above Max) is graduated like the same range the usual way round; the
+    // converter places each value at its end of the axis.
+    const TGPointValue min = std::min(scale_->Min(), scale_->Max());
+    const TGPointValue max = std::max(scale_->Min(), scale_->Max());
     if (s != 0 && std::isfinite(s)) {
         int d2 = subdivisions(scale_->SecondGraduation());
         int d3 = subdivisions(scale_->ThirdGraduation());

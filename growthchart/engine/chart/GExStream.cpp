@@ -170,9 +170,13 @@ private:
             const std::any* found = nullptr;
             if (auto* source = handlerSource(object))
                 found = source->handlerTable().find(handler);
-            if (component && found && component->bindEvent(it.key(), handler, *found))
+            const auto bound = component && found ? component->bindEvent(it.key(), handler, *found)
+                                                  : TGExComponent::brUnknownEvent;
+            if (bound == TGExComponent::brBound)
                 continue;
-            if (!reported_.contains(handler)) {
+            if (bound == TGExComponent::brWrongType)
+                TGExMessages::warning("Streaming Error", WrongHandlerTypeText(handler, it.key()));
+            else if (!reported_.contains(handler)) {
                 reported_.insert(handler);
                 TGExMessages::warning("Streaming Error", "Can not find " + handler + " method");
             }

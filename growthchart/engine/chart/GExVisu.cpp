@@ -39,6 +39,13 @@ TGPoint TGExGenericVisualObject::DrawOffset() const {
     return offset;
 }
 
+TGPoint TGExGenericVisualObject::MapTo(const TGExGenericVisualObject* other,
+                                       TGPoint position) const {
+    const TGPoint from = DrawOffset();
+    const TGPoint to = other ? other->DrawOffset() : TGPoint{};
+    return {position.X + from.X - to.X, position.Y + from.Y - to.Y};
+}
+
 IGExPageHost* TGExGenericVisualObject::PageHost() const {
     return dynamic_cast<IGExPageHost*>(Root());
 }

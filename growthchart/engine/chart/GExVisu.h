@@ -112,6 +112,10 @@ public:
     // Where this object's inner area starts on the page: its and its parents' positions and
     // drawing margins added up.
     TGPoint DrawOffset() const;
+    // A position in millimetres of this object's inner area, given in millimetres of another
+    // object's inner area (nullptr: of the page), so that a hook drawing in one object can reach
+    // an edge or a grid line of another.
+    TGPoint MapTo(const TGExGenericVisualObject* other, TGPoint position) const;
     QList<TGExGenericVisualObject*> visualChildren() const;
 
     virtual bool IsDrawable() const { return visible_ && Manager(); }

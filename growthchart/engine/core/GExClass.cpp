@@ -36,11 +36,13 @@ void TGExMessages::setFallback(Sink fallback) {
     fallbackSink() = std::move(fallback);
 }
 
+// Names of a page compare without case everywhere (here, the main visual object, component
+// properties), as the page designer keeps them unique regardless of case.
 QObject* FindComponentByName(const QObject* root, const QString& name) {
     if (name.isEmpty() || !root)
         return nullptr;
     for (QObject* child : root->children()) {
-        if (child->objectName() == name)
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return child;
         if (QObject* found = FindComponentByName(child, name))
             return found;
@@ -56,12 +58,17 @@ TGExMessages::Sink TGExMessages::setSink(Sink sink) {
 
 TGExComponent::TGExComponent(QObject* owner) : QObject(owner) {}
 
-bool TGExComponent::bindEvent(const QString& event, const QString& handlerName,
-                              const std::any& handler) {
+QString WrongHandlerTypeText(const QString& handler, const QString& event) {
+    return "Method " + handler + " does not fit the " + event + " event";
+}
+
+TGExComponent::TBindResult TGExComponent::bindEvent(const QString& event,
+                                                    const QString& handlerName,
+                                                    const std::any& handler) {
     if (!assignEvent(event, handler))
-        return false;
+        return eventNames().contains(event) ? brWrongType : brUnknownEvent;
     eventHandlerNames_[event] = handlerName;
-    return true;
+    return brBound;
 }
 
 bool TGExComponent::assignEvent(const QString&, const std::any&) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <any>
 #include <functional>
+#include <type_traits>
 
 class TGExCustomData;
 class TGExManager;
@@ -29,10 +30,22 @@ public:
 // Depth-first search of the objects below root by object name; null for an empty name.
 QObject* FindComponentByName(const QObject* root, const QString& name);
 
-// A form (or any object owning a page) publishes its event handlers by name here.
+template <typename F> struct TGExIsStdFunction : std::false_type {};
+template <typename R, typename... A>
+struct TGExIsStdFunction<std::function<R(A...)>> : std::true_type {};
+// What a handler table stores: the std::function type of an event.
+template <typename F>
+concept TGExHandlerType = TGExIsStdFunction<F>::value;
+
+// A form (or any object owning a page) publishes its event handlers by name here. A handler is
+// stored as the std::function type of the events it serves, for a stream binds only that exact
+// type: name the type, add<TGExDrawEvent>("BoxDraw", [..](..) {..}), and a lambda whose
+// parameters do not fit it does not compile.
 class TGExHandlerTable {
 public:
-    template <typename F> void add(const QString& name, F handler) { handlers_[name] = handler; }
+    template <TGExHandlerType F> void add(const QString& name, F handler) {
+        handlers_[name] = std::move(handler);
+    }
     const std::any* find(const QString& name) const {
         auto it = handlers_.constFind(name);
         return it == handlers_.constEnd() ? nullptr : &it.value();
@@ -41,6 +54,9 @@ public:
 private:
     QHash<QString, std::any> handlers_;
 };
+
+// The warning for a handler found by name whose type does not fit the event it is named for.
+QString WrongHandlerTypeText(const QString& handler, const QString& event);
 
 // Implemented by forms that own pages, so that a stream's handler names resolve against them.
 class IGExHandlerSource {
@@ -62,8 +78,10 @@ public:
 
     // Event name -> handler name, as read from or written to a stream.
     const QMap<QString, QString>& eventHandlerNames() const { return eventHandlerNames_; }
-    // Binds a handler found by name; false when the event is unknown or the type differs.
-    bool bindEvent(const QString& event, const QString& handlerName, const std::any& handler);
+    enum TBindResult { brBound, brUnknownEvent, brWrongType };
+    // Binds a handler found by name; brWrongType when the event exists but takes another type.
+    TBindResult bindEvent(const QString& event, const QString& handlerName,
+                          const std::any& handler);
     virtual QStringList eventNames() const { return {}; }
 
 protected:
