@@ -650,6 +650,21 @@ qv::Status readDocumentFile(const QString& fileName, QByteArray& bytes) {
     return qv::Status::ok();
 }
 
+// Reads the open file on from where it stands, piece by piece; false as soon as it departs from
+// `bytes` or ends before them.
+bool readsAs(QFile& file, const QByteArray& bytes) {
+    constexpr qsizetype piece = qsizetype(1) << 18;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qint64 read = file.read(buffer.data(), std::min(piece, bytes.size() - at));
+        if (read <= 0 || std::memcmp(buffer.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    return true;
+}
+
 // Whether a regular file holds exactly `bytes`: read piece by piece and compared as it comes, so
 // that an unchanged document needs no second copy of itself.
 bool fileHolds(const QString& fileName, const QByteArray& bytes) {
@@ -659,18 +674,9 @@ bool fileHolds(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    constexpr qsizetype piece = qsizetype(1) << 18;
-    QByteArray buffer(piece, Qt::Uninitialized);
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const qint64 read = file.read(buffer.data(), std::min(piece, bytes.size() - at));
-        if (read <= 0 || std::memcmp(buffer.constData(), bytes.constData() + at, size_t(read)) != 0)
-            return false;
-        at += read;
-    }
     // Nothing more: the file may have grown since its size was taken.
     char more;
-    return file.read(&more, 1) == 0;
+    return readsAs(file, bytes) && file.read(&more, 1) == 0;
 }
 
 // Replaces the content of an open file and reads it back; false when the file does not end up
@@ -679,16 +685,7 @@ bool replaceContent(QFile& file, const QByteArray& bytes) {
     if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.resize(bytes.size()) ||
         !file.flush() || !file.seek(0))
         return false;
-    constexpr qsizetype piece = qsizetype(1) << 18;
-    QByteArray buffer(piece, Qt::Uninitialized);
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const qint64 read = file.read(buffer.data(), std::min(piece, bytes.size() - at));
-        if (read <= 0 || std::memcmp(buffer.constData(), bytes.constData() + at, size_t(read)) != 0)
-            return false;
-        at += read;
-    }
-    return file.atEnd();
+    return readsAs(file, bytes) && file.atEnd();
 }
 
 // Writes the document over its own file where its folder takes no temporary file. The old bytes
