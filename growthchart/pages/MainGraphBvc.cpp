@@ -109,8 +109,15 @@ void TMainGraphBvc::UpdateCitation() {
     for (const auto& [name, quantity] :
          {std::pair{"RefWeight", "vikt"}, {"RefHeight", "längd"}, {"RefHC", "huvudomfång"}}) {
         auto* reference = qobject_cast<TGExFileReference*>(manager->FindByName(name));
-        TMedicalReferenceContainer* container = reference ? reference->GetContainer() : nullptr;
-        const QString source = container ? container->Text3.trimmed() : QString();
+        QString source;
+        try {
+            if (TMedicalReferenceContainer* container =
+                    reference ? reference->GetContainer() : nullptr)
+                source = container->Text3.trimmed();
+        } catch (const std::exception&) {
+            // A file that cannot be read is reported when its lines are drawn; nothing of it
+            // is cited.
+        }
         if (!source.isEmpty())
             sources << QString::fromUtf8(quantity) + " " + source;
     }
