@@ -6,10 +6,24 @@
 #include "growthchart/engine/draw/GCusDraw.h"
 #include "growthchart/engine/patient/GExData.h"
 
+#include <algorithm>
+
 namespace {
 constexpr TGPointValue signHeightMM = 7;
 constexpr TGPointValue signPenWidth = 4;
+constexpr TGPointValue signTopMM = 0.8L;
 const QString kLogarithmicWeight = QStringLiteral("Zeb-WLG");
+
+// How far above its anchor the sign reaches when drawn signHeightMM high (millimetres, < 0).
+TGPointValue topOfShape(TGShapeEntry entry) {
+    const TGShape& shape = TShapes::Instance().Shape(entry);
+    const TGPointValue height = shape.Height();
+    const TGPointValue f = height > 0 ? signHeightMM / height : 1;
+    TGPointValue y = shape.Start.Y, top = y;
+    for (const TGPoint& step : shape.Steps)
+        top = std::min(top, y += step.Y);
+    return top * f;
+}
 } // namespace
 
 TColor SexColor(const TGExPatientData& patient) {
@@ -91,10 +105,13 @@ void TMainGraphBvc::SexBoxDraw(QObject* sender, TGExManager* manager, TGExDrawEv
     drawer->Pen().setPhysical(true);
     drawer->Pen().setWidth(signPenWidth);
     drawer->Pen().setStyle(Qt::SolidLine);
-    if (data->Patient().IsMale())
-        drawer->DrawShape(shMale, false, clBlack, signHeightMM, 3, 22);
-    else
-        drawer->DrawShape(shFemale, false, clBlack, signHeightMM, 0.2L, 25);
+    const bool male = data->Patient().IsMale();
+    const TGShapeEntry sign = male ? shMale : shFemale;
+    // The sign's anchor in the box, moved down where the sign would reach above the box (the
+    // male sign's arrow does at its anchor): a cut sign would not be read.
+    const TGPointValue top = topOfShape(sign);
+    const TGPointValue y = std::max(male ? 3.0L : 0.2L, signTopMM - top);
+    drawer->DrawShape(sign, false, clBlack, signHeightMM, y, male ? 22 : 25);
 }
 
 void TMainGraphBvc::UpdateCitation() {
