@@ -1,5 +1,6 @@
 #include "drawtool/shell/uMainForm.h"
 
+#include "drawtool/dialogs/uDialogPropertyEditor.h"
 #include "drawtool/objects/uPainText.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fLayer.h"
@@ -43,6 +44,8 @@ TfrmMain::TfrmMain(TfrmLayer& layers, TStartOptions options)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvik Rita"));
     resize(1024, 740);
+    // Objects open their property dialogs through it.
+    InstallPropertyEditor(&DialogPropertyEditor());
 }
 
 TfrmMain::~TfrmMain() {

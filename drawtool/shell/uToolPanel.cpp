@@ -546,8 +546,8 @@ void TToolPanel::WriteRegistry(const DrawProps& props) const {
             registry.writeInteger(name, index);
     };
     write(QStringLiteral("PenColor"),
-          shownIndex(ColorBox1, QColor(RedOf(props.Color), GreenOf(props.Color),
-                                       BlueOf(props.Color))));
+          shownIndex(ColorBox1,
+                     QColor(RedOf(props.Color), GreenOf(props.Color), BlueOf(props.Color))));
     write(QStringLiteral("PenWidth"), shownIndex(cboPenWidth, props.PenWidth));
     write(QStringLiteral("RgnPattern"), shownIndex(cboRgnPattern, props.Pattern));
     registry.writeString(QStringLiteral("FontName"), cboFontName->currentIndex() >= 0
