@@ -312,6 +312,30 @@ TEST(BvcPage1, AZeroFromTheHostPrintsAsABlankBoxAndAValueAgainAfterwards) {
     EXPECT_EQ(page.text("MotherHeight"), "163,0 ");
 }
 
+// Data that came from a chart with another field set (the host moves one data object from
+// chart to chart): the page takes what it finds and adds the corrected-age fields.
+TEST(BvcPage1, DataWithoutThePagesFieldsIsTakenAsItIs) {
+    Page page{Child{}};
+    TGExManager& manager = page.manager();
+    auto* foreign = new TGExData(&manager);
+    foreign->VisitUserFields()->Add("Weight", TGExFieldDef::gftFloat);
+    delete manager.Data();
+    manager.setData(foreign);
+    foreign->Patient().FieldByKey(qv::Variant("IsMale"))->setAsBoolean(false);
+    setDate(foreign->Patient().FieldByKey(qv::Variant("BirthDate")), birth);
+    TGExVisitData* visit = foreign->AddVisit();
+    setDate(visit->Fixed("DateVisit"), birth.addDays(100));
+    visit->FieldByKey(qv::Variant("Weight"))->setAsFloat(6);
+    foreign->notifyChanged();
+    EXPECT_NEAR(visit->CA(), 100 / 365.25, 1e-12);
+    EXPECT_GE(foreign->VisitUserFields()->IndexOf("CorrectedAgeVisit"), 0);
+    EXPECT_EQ(foreign->Visits().Count(), 1);
+    EXPECT_EQ(page.text("GraviditetstidValue"), "");
+    EXPECT_EQ(page.find<TGExCustomCurve>("CurveWeight")->Color(), clRed);
+    const QImage image = page.paint(2);
+    EXPECT_FALSE(image.isNull());
+}
+
 TEST(BvcPage1, PrematureChartPointsEndAtFortyWeeks) {
     // Born at 30 weeks: 10 weeks later the child is at term.
     Page page{Child{true, 30, 0, true, {{7, 40, 1.5, 28}, {63, 48, 2.8, 33}, {77, 50, 3.2, 34}}}};
@@ -359,6 +383,30 @@ TEST(BvcPage1, PageAsDrawn) {
         return run;
     };
     EXPECT_GE(greyRun(meanAt), 4);
+    // The -3 SD line is dotted and 0.1 mm wide: thin across, broken along.
+    const QVector<TGPoint>* minus3 = weight->PointList(0);
+    ASSERT_NE(minus3, nullptr);
+    ASSERT_GT(minus3->size(), 10);
+    const TGPoint offset = page.find<TGExGenericGraphObject>("GraphWeight")->DrawOffset();
+    const TGPoint onLine = minus3->at(minus3->size() / 2);
+    const QPoint dotted(int(std::lround(double(offset.X + onLine.X) * px)),
+                        int(std::lround(double(offset.Y + onLine.Y) * px)));
+    int greyAlong = 0, nearLine = 0;
+    for (int dx = -24; dx <= 24; ++dx) {
+        // The line is nearly straight here: follow its slope between the neighbouring points.
+        const TGPoint a = minus3->at(minus3->size() / 2 - 1),
+                      b = minus3->at(minus3->size() / 2 + 1);
+        const double slope = double((b.Y - a.Y) / (b.X - a.X));
+        const QPoint p(dotted.x() + dx, int(std::lround(dotted.y() + slope * dx)));
+        int run = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            run += pixelIs(image, p.x(), p.y() + dy, grey, 60);
+        greyAlong += run > 0;
+        nearLine = std::max(nearLine, run);
+    }
+    EXPECT_GT(greyAlong, 3) << "the -3 SD line is drawn";
+    EXPECT_LT(greyAlong, 45) << "the -3 SD line is dotted";
+    EXPECT_LE(nearLine, 3) << "the -3 SD line is thin";
 
     // The child's curves are the boy's blue; the corrected curve between the first two visits
     // is solid, the chronological one dashed: along it some pixels are not blue.
