@@ -116,6 +116,10 @@ TEST(BvcPage1Grid, ThePageCarriesTheGridRulesOfItsEightScales) {
     // (Above 21 mm lies the header text.)
     EXPECT_EQ(dark(x6 - 0.3, 21, x6 + 0.3, top6 - 0.6), 0);
     EXPECT_GT(dark(x6 - 0.3, top6 + 0.5, x6 + 0.3, top6 + 20), 50);
+    // The black base line under the month labels lies below the weight chart's data area
+    // (139 mm high from 120.8 mm, 2 to 20 kg), yet inside the chart.
+    const double base = 120.8 + 139 * (1 + std::log(2 / 1.89225) / std::log(10.0));
+    EXPECT_GT(dark(10, base - 0.2, 120, base + 0.2), 400);
     if (HasFailure())
         qvtest::saveForInspection(image, "bvc-page1-grid");
 }
