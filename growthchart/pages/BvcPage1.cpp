@@ -1,4 +1,5 @@
 #include "growthchart/pages/BvcPage1.h"
+#include "growthchart/pages/BvcPage1GridLines.h"
 
 #include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/GraphCatalogue.h"
@@ -154,6 +155,7 @@ TFormBvcPage1::TFormBvcPage1(QWidget* owner) : TMainGraphBvc(owner) {
                        if (field && !field->IsNull() && field->AsFloat() == 0)
                            value.clear();
                    }));
+    PublishBvcPage1GridLines(handlers());
     CreatePage("BvcPage1");
 }
 

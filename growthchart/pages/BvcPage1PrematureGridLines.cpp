@@ -4,6 +4,7 @@
 #include "growthchart/engine/chart/GExScal.h"
 #include "growthchart/pages/BvcPage1GridLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,7 +24,14 @@ void sdLabel(TScaleLine& line) {
     line.Move2 = -0.5L;
 }
 
-void customizeWeeks(TScaleLine& line) {
+// The axis ends at 40 weeks, where the references end: the line one step beyond, which the
+// scale adds, would stand alone in the chart's margin.
+void customizeWeeks(QObject* sender, TScaleLine& line, bool& keep) {
+    const auto* scale = qobject_cast<TGExGenericScaleObject*>(sender);
+    if (scale && line.Value > std::max(scale->Min(), scale->Max()) + 1e-9L) {
+        keep = false;
+        return;
+    }
     line.setText2("");
     line.Move1 = 1.25L;
 }
@@ -64,9 +72,10 @@ void customizeCentimetres(TScaleLine& line, bool& keep, bool dropped, TGPointVal
 } // namespace
 
 void PublishBvcPage1PrematureGridLines(TGExHandlerTable& handlers) {
-    handlers.add<TCustomizeLinesEvent>(
-        "XGraphLeftCustomizeLines",
-        [](QObject*, TScaleLine*& line, bool&) { customizeWeeks(*line); });
+    handlers.add<TCustomizeLinesEvent>("XGraphLeftCustomizeLines",
+                                       [](QObject* sender, TScaleLine*& line, bool& keep) {
+                                           customizeWeeks(sender, *line, keep);
+                                       });
     handlers.add<TCustomizeLinesEvent>(
         "YGraphLeftWeightCustomizeLines",
         [](QObject*, TScaleLine*& line, bool&) { customizeWeight(*line); });

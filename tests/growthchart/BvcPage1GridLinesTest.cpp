@@ -140,7 +140,9 @@ TEST_F(GridPage, WeightLines) {
 }
 
 TEST_F(GridPage, PrematureChartLines) {
-    expectLines(weeks, {{24, true, keep, "24", ""}, {40, true, keep, "40", ""}});
+    // Not the line one step above the axis, which would stand in the margin.
+    expectLines(
+        weeks, {{24, true, keep, "24", ""}, {40, true, keep, "40", ""}, {42, false, keep, "", ""}});
     EXPECT_EQ(line(weeks, 30)->Move1, 1.25L);
     expectLines(leftWeight, {
                                 {0, true, keep, "0", ""},
