@@ -60,7 +60,10 @@ public:
     virtual QWidget* DialogParent() const = 0;
 };
 
-// The drawing settings `current` with what the selected object shows of its own: colour and
-// alpha always, width and line style for pens, the pattern for regions, the font for objects
-// with text. Treatment objects leave the rest alone.
+// The drawing settings `current` with what the selected object shows of its own: colour always,
+// alpha unless it is a symbol, width and line style for pens, the pattern for regions, the font
+// for objects with text. Treatment objects leave the rest alone.
 DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic);
+// Symbols take the colour but not the transparency of the settings; selecting one leaves the
+// transparency as it is.
+bool ShowsOwnAlpha(const TPainGraphic& graphic);

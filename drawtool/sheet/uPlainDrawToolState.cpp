@@ -1,6 +1,7 @@
 #include "drawtool/sheet/uPlainDrawToolState.h"
 
 #include "drawtool/objects/uPainGraphic.h"
+#include "drawtool/objects/uPainSymbol.h"
 
 #include <algorithm>
 
@@ -8,8 +9,9 @@ DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
     const bool pen = graphic.Typ >= ToolPen && graphic.Typ <= ToolPenArrow;
     const bool region = graphic.Typ >= ToolRgn && graphic.Typ <= ToolRgnEllipse;
     current.Color = graphic.Color;
-    current.ColorArgb = graphic.ColorArgb;
-    current.Alpha = graphic.Alpha;
+    if (ShowsOwnAlpha(graphic))
+        current.Alpha = graphic.Alpha;
+    current.ColorArgb = WithAlpha(ColorToArgb(current.Color), current.Alpha);
     if (pen) {
         current.PenWidth = graphic.Width;
         current.Dot = graphic.Dot;
@@ -23,6 +25,10 @@ DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
         current.Shadow = graphic.Shadow;
     }
     return current;
+}
+
+bool ShowsOwnAlpha(const TPainGraphic& graphic) {
+    return !dynamic_cast<const TPainSymbol*>(&graphic);
 }
 
 void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {

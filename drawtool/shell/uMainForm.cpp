@@ -1,5 +1,6 @@
 #include "drawtool/shell/uMainForm.h"
 
+#include "drawtool/dialogs/uDialogPropertyEditor.h"
 #include "drawtool/objects/uPainText.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fLayer.h"
@@ -43,6 +44,8 @@ TfrmMain::TfrmMain(TfrmLayer& layers, TStartOptions options)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvik Rita"));
     resize(1024, 740);
+    // Objects open their property dialogs through it.
+    InstallPropertyEditor(&DialogPropertyEditor());
 }
 
 TfrmMain::~TfrmMain() {
@@ -108,7 +111,7 @@ bool TfrmMain::StartUp() {
         return false;
 
     loadLastSymbol();
-    props_ = panel_->ReadDrawProps();
+    props_ = panel_->ReadDrawProps(props_);
     panel_->DrawPreview(props_);
 
     if (options_.debug) {
@@ -192,7 +195,7 @@ void TfrmMain::writeRegistry() const {
                          symbolDll_ + QLatin1Char(';') + QString::number(symbolIndex_));
     registry.writeString(QStringLiteral("SymbolNode"), symbolNode_);
     registry.writeString(QStringLiteral("ImageNode"), imageNode_);
-    panel_->WriteRegistry();
+    panel_->WriteRegistry(props_);
 }
 
 bool TfrmMain::loadSymbol(const QString& dll, int index) {
@@ -283,8 +286,8 @@ void TfrmMain::ToggleProperties(bool enable) {
 }
 
 void TfrmMain::ShowObjectSettings(const TPainGraphic& graphic) {
-    panel_->ShowDrawProps(SettingsShownFor(props_, graphic));
-    props_ = panel_->ReadDrawProps();
+    panel_->ShowDrawProps(SettingsShownFor(props_, graphic), ShowsOwnAlpha(graphic));
+    props_ = panel_->ReadDrawProps(props_);
     panel_->DrawPreview(props_);
 }
 
@@ -396,7 +399,7 @@ void TfrmMain::EnableNewLayer(bool enable) {
 }
 
 void TfrmMain::SettingChanged(const QString& what) {
-    props_ = panel_->ReadDrawProps();
+    props_ = panel_->ReadDrawProps(props_);
     TPainSheetModel* sheet = ActiveSheet();
     TPainGraphic* g = currentGraphic_;
     if (sheet && g && g->Selected) {

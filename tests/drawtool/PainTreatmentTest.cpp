@@ -230,3 +230,23 @@ TEST(PainUltra, AlwaysThirtyTwoSquareAndHint) {
     ultra.SetComment(QStringLiteral("knä"));
     EXPECT_EQ(ultra.HintText, QStringLiteral("Hertz: 1, Pulse: 1, Minuter 10\nknä"));
 }
+
+TEST(PainNeedle, KidneyOneIsReachedByNameNotByAClickInTheCorner) {
+    NeedlePage page;
+    page.imageIndex = 5;
+    // A click in the leg chart's empty corner snaps to a point drawn on the chart.
+    TPainNeedle* clicked = page.click(1, QPoint(4, 4));
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(clicked->Meridian == QStringLiteral("KI") && clicked->Point == 1);
+    EXPECT_GT(clicked->Tip().x() + clicked->Tip().y(), 0);
+    // A stored KI 1 is still placed on its point.
+    TNeedleData data;
+    data.PainID = 1;
+    data.X = -1;
+    data.Y = -1;
+    data.Meridian = QStringLiteral("KI");
+    data.Point = 1;
+    auto stored = TPainNeedle::Create(&page, data);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Tip(), QPoint(0, 0));
+}

@@ -230,6 +230,47 @@ TEST(SheetGesture, SignedObjectDisablesEditingAndStaysPut) {
     EXPECT_EQ(open->StartY, 122);
 }
 
+TEST(SheetGesture, ArrowKeysMoveWhatIsDrawnWithTheFrame) {
+    // Rectangles paint at their normalised box on the ARGB path: it must travel with the frame
+    // and the hit area. Drawn upwards, so the box is not simply the start and end point.
+    const struct {
+        const char* name;
+        int tool;
+        QPoint inside; // a painted pixel of the shape before the move
+    } cases[] = {
+        {"rectangle region", ToolRgnRect, {45, 60}},
+        {"pen rectangle", ToolPenRect, {41, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetFixture f;
+        TRenderModeScope argb(true);
+        f.layer(1);
+        f.state.layerID = 1;
+        f.state.props.Pattern = 1; // solid fill for the region
+        f.state.tool = c.tool;
+        f.drag({{100, 90}, {40, 40}});
+        TPainGraphic* g = f.state.current;
+        ASSERT_NE(g, nullptr);
+        f.sheet.DeselectAll();
+        ASSERT_TRUE(pixelIs(f.sheet.Picture, c.inside.x(), c.inside.y(), red, 40));
+        g->Selected = true;
+
+        for (int i = 0; i < 10; ++i)
+            f.sheet.KeyMoveSelected(qv::VK_RIGHT);
+        g->Selected = false;
+        f.sheet.Redraw();
+        // 20 pixels to the right: the old place is white, the same spot of the shape is red.
+        EXPECT_TRUE(pixelIs(f.sheet.Picture, c.inside.x(), c.inside.y(), white));
+        EXPECT_TRUE(pixelIs(f.sheet.Picture, c.inside.x() + 20, c.inside.y(), red, 40));
+        EXPECT_EQ(g->Bounds, NormalizeRect(g->StartEndRect()));
+        EXPECT_EQ(g->Bounds.Left, 60);
+        f.state.tool = ToolSelect;
+        f.sheet.SelectAt(c.inside.x() + 20, c.inside.y(), false);
+        EXPECT_EQ(f.state.current, g);
+    }
+}
+
 TEST(SheetGesture, DraggingTheBodyMovesAndAHandleResizes) {
     SheetFixture f;
     f.layer(1);

@@ -251,6 +251,60 @@ TEST_F(MainFormTest, SettingsApplyToTheSelectedObject) {
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 16);
 }
 
+TEST_F(MainFormTest, SelectingAnObjectShowsOnlyWhatTheListsHold) {
+    ASSERT_TRUE(start());
+    TToolPanel& panel = *main().ToolPanel();
+    panel.ColorBox1->setCurrentIndex(panel.ColorBox1->findData(QColor(Qt::blue)));
+    main().SettingChanged(QStringLiteral("Color"));
+    panel.cboAlpha->setCurrentIndex(panel.cboAlpha->findData(102));
+    main().SettingChanged(QStringLiteral("Alpha"));
+    const int blueIndex = panel.ColorBox1->currentIndex();
+    const int colours = panel.ColorBox1->count();
+
+    // A symbol shows its colour; the transparency stays for the next region.
+    TPainGraphic* symbol =
+        sheet().AddSymbol(main().CurrentLayerID(), QStringLiteral("qdrawstd.dll"), QString(),
+                          QString(), 200, 200, 0xFFFF0000u, 2);
+    ASSERT_NE(symbol, nullptr);
+    main().SelectTool(ToolSelect);
+    sheet().SelectAt(216, 216, false);
+    sheet().MouseUp(216, 216);
+    ASSERT_EQ(main().CurrentGraphic(), symbol);
+    EXPECT_EQ(panel.ColorBox1->currentData().value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(panel.cboAlpha->currentData().toInt(), 102);
+    EXPECT_EQ(main().CurrentDrawProps().Alpha, 102);
+    EXPECT_EQ(main().CurrentDrawProps().ColorArgb, 0x66FF0000u);
+
+    // A stroke whose colour and transparency the lists lack leaves both lists empty and the
+    // settings as they were; a width they hold is shown and taken.
+    panel.ColorBox1->setCurrentIndex(blueIndex);
+    main().SettingChanged(QStringLiteral("Color"));
+    drawStroke();
+    TPainGraphic* stroke = main().CurrentGraphic();
+    ASSERT_NE(stroke, nullptr);
+    stroke->SetColor(0x80123456u);
+    stroke->Alpha = 0x80;
+    stroke->Width = 8;
+    main().SelectTool(ToolSelect);
+    sheet().SelectAt(90, 112, false);
+    sheet().MouseUp(90, 112);
+    ASSERT_EQ(main().CurrentGraphic(), stroke);
+    EXPECT_EQ(panel.ColorBox1->currentIndex(), -1);
+    EXPECT_EQ(panel.ColorBox1->count(), colours);
+    EXPECT_EQ(panel.cboAlpha->currentIndex(), -1);
+    EXPECT_EQ(panel.cboPenWidth->currentData().toInt(), 8);
+    EXPECT_EQ(main().CurrentDrawProps().ColorArgb, 0x660000FFu);
+    EXPECT_EQ(main().CurrentDrawProps().PenWidth, 8);
+    EXPECT_EQ(stroke->ColorArgb, 0x80123456u);
+
+    // The colour kept is the one stored, by its place in the list.
+    main().close();
+    ASSERT_TRUE(main().Closed());
+    layers.reset();
+    qv::Registry registry(QStringLiteral("\\Software\\Quorvik\\QVDraw"));
+    EXPECT_EQ(registry.readInteger(QStringLiteral("PenColor"), -1), blueIndex);
+}
+
 TEST_F(MainFormTest, PreviewShowsTheCurrentSettings) {
     ASSERT_TRUE(start());
     TToolPanel& panel = *main().ToolPanel();
