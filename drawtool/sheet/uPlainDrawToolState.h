@@ -4,6 +4,7 @@
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/sheet/IDrawToolState.h"
 #include "drawtool/sheet/uLayer.h"
+#include "drawtool/sheet/uPlainDrawUser.h"
 
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
     bool ShowObjectHints() const override { return showHints; }
     const TAkuTable* AkuTable() const override { return akuTable; }
     QWidget* DialogParent() const override { return nullptr; }
+    IDrawUser& User() const override { return user; }
 
     // Records in the order they were adopted; unique by PainID in allLayers.
     std::vector<std::unique_ptr<TLayer>> layerStore;
@@ -58,4 +60,5 @@ public:
     qv::Bitmap symbolBitmap;
     bool showHints = true;
     const TAkuTable* akuTable = nullptr;
+    mutable TPlainDrawUser user;
 };

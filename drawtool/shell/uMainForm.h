@@ -6,6 +6,7 @@
 #include "drawtool/sheet/IDrawToolState.h"
 #include "drawtool/sheet/uSheetDocument.h"
 #include "drawtool/shell/IResourceHost.h"
+#include "drawtool/shell/uMessageBoxUser.h"
 #include "drawtool/shell/uPagePrint.h"
 
 #include <QMainWindow>
@@ -65,6 +66,8 @@ public:
     bool ShowObjectHints() const override;
     const TAkuTable* AkuTable() const override { return akuTable_ ? &*akuTable_ : nullptr; }
     QWidget* DialogParent() const override { return const_cast<TfrmMain*>(this); }
+    // Also the ISheetHost's.
+    IDrawUser& User() const override { return user_; }
 
     // ISheetHost and IResourceHost
     TPainSheetModel* AddPainSheet(const QString& dllName, const QString& alias, int dllIndex,
@@ -196,6 +199,7 @@ private:
     TfrmLayer& layers_;
     TStartOptions options_;
     TToolPanel* panel_ = nullptr;
+    mutable TMessageBoxUser user_{this};
     qvxml::TXMLQVDrawDocument xml_;
     TSheetDocument document_;
     std::optional<TAkuTable> akuTable_;

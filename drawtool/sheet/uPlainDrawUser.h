@@ -1,0 +1,18 @@
+#pragma once
+// The user of pages without a window: questions go to `answer` (no answer is "Nej", so nothing
+// is deleted on the user's behalf) and messages to `tell` (dropped when unset).
+#include "drawtool/sheet/IDrawUser.h"
+
+#include <functional>
+
+class TPlainDrawUser : public IDrawUser {
+public:
+    bool Confirm(const QString& question) override { return answer && answer(question); }
+    void Tell(const QString& message) override {
+        if (tell)
+            tell(message);
+    }
+
+    std::function<bool(const QString&)> answer;
+    std::function<void(const QString&)> tell;
+};
