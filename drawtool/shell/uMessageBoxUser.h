@@ -9,6 +9,7 @@ class TMessageBoxUser : public IDrawUser {
 public:
     explicit TMessageBoxUser(QWidget* parent) : parent_(parent) {}
     bool Confirm(const QString& question) override;
+    std::optional<bool> ConfirmOrCancel(const QString& question) override;
     void Tell(const QString& message) override;
 
 private:
