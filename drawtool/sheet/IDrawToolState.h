@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class IDrawUser;
 class QWidget;
 class TAkuTable;
 class TPainGraphic;
@@ -57,7 +58,10 @@ public:
     virtual bool ShowObjectHints() const = 0;
     // Null without the acupuncture resource file.
     virtual const TAkuTable* AkuTable() const = 0;
+    // Property dialogs open centred on it.
     virtual QWidget* DialogParent() const = 0;
+    // Questions and messages for the clinician.
+    virtual IDrawUser& User() const = 0;
 };
 
 // The drawing settings `current` with what the selected object shows of its own: colour always,

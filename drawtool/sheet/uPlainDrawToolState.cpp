@@ -3,8 +3,6 @@
 #include "drawtool/objects/uPainGraphic.h"
 #include "drawtool/objects/uPainSymbol.h"
 
-#include <algorithm>
-
 DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
     const bool pen = graphic.Typ >= ToolPen && graphic.Typ <= ToolPenArrow;
     const bool region = graphic.Typ >= ToolRgn && graphic.Typ <= ToolRgnEllipse;
@@ -33,14 +31,4 @@ bool ShowsOwnAlpha(const TPainGraphic& graphic) {
 
 void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {
     props = SettingsShownFor(props, graphic);
-}
-
-TLayer* TPlainDrawToolState::AdoptLayer(std::unique_ptr<TLayer> layer) {
-    TLayer* record = layer.get();
-    layerStore.push_back(std::move(layer));
-    const bool listed = std::any_of(allLayers.begin(), allLayers.end(),
-                                    [&](const TLayer* l) { return l->PainID == record->PainID; });
-    if (!listed)
-        allLayers.push_back(record);
-    return record;
 }

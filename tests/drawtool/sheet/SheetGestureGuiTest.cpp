@@ -5,6 +5,8 @@
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainPen.h"
+#include "drawtool/objects/uPainRgn.h"
+#include "drawtool/objects/uPropertyEditor.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/VirtualKey.h"
 #include "support/Pixels.h"
@@ -108,6 +110,48 @@ TEST(SheetGesture, OneNeedlePerTablePointAndRegistration) {
         EXPECT_EQ(needle->Meridian, point.Meridian);
         EXPECT_EQ(needle->Point, point.Point);
     }
+
+    // A needle of registration 1 dragged onto its other needle's point goes back, and the page
+    // says why.
+    const APunkt& next = table.Points()[1];
+    ASSERT_EQ(next.Image, point.Image);
+    f.state.layerID = 1;
+    f.click(next.X, next.Y);
+    auto* moved = dynamic_cast<TPainNeedle*>(f.state.current);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->Tip(), QPoint(next.X, next.Y));
+    f.state.tool = ToolSelect;
+    f.messages.clear();
+    const QPoint body(moved->StartX + 24, moved->StartY + 14);
+    f.drag({body, body + QPoint(point.X - next.X, point.Y - next.Y)});
+    EXPECT_EQ(f.messages, QStringList{TPainNeedle::DuplicateDropMessage()});
+    EXPECT_EQ(moved->Tip(), QPoint(next.X, next.Y));
+}
+
+TEST(SheetGesture, RightClickHandsTheObjectToTheInstalledEditor) {
+    struct RecordingEditor : IPropertyEditor {
+        void EditRgn(TPainRgn& region) override { edited = &region; }
+        void EditSymbol(TPainSymbol&) override {}
+        void EditTNS(TPainTNS&) override {}
+        void EditUltra(TPainUltra&) override {}
+        void EditNeedle(TPainNeedle&) override {}
+        TPainGraphic* edited = nullptr;
+    } editor;
+    SheetFixture f;
+    f.layer(1);
+    f.state.layerID = 1;
+    f.state.tool = ToolRgnRect;
+    f.drag({{40, 40}, {120, 100}});
+    TPainGraphic* region = f.state.current;
+    ASSERT_NE(region, nullptr);
+    f.sheet.DeselectAll();
+    f.state.current = nullptr;
+
+    InstallPropertyEditor(&editor);
+    f.sheet.MouseDown(Qt::RightButton, false, 80, 70);
+    InstallPropertyEditor(nullptr);
+    EXPECT_EQ(editor.edited, region);
+    EXPECT_EQ(f.state.tool, ToolSelect);
 }
 
 TEST(SheetGesture, HiddenRegistrationIsNeitherPaintedNorHitAndComesBackInPlace) {

@@ -5,7 +5,7 @@
 
 #include "drawtool/dialogs/fPropRgn.h"
 #include "drawtool/objects/uPainText.h"
-#include "drawtool/shell/uHostProtocol.h"
+#include "drawtool/sheet/uHostProtocol.h"
 #include "platform/Registry.h"
 #include "platform/VirtualKey.h"
 
@@ -117,7 +117,7 @@ TEST_F(MainFormTest, CloseProtocol) {
         EXPECT_EQ(main().Closed(), c.closed);
         if (c.token.isEmpty()) {
             EXPECT_EQ(clipboard.text(), QStringLiteral("något annat"));
-            EXPECT_TRUE(main().tmrShutDown->isActive());
+            EXPECT_TRUE(session->PollTimer().isActive());
         } else {
             EXPECT_EQ(clipboard.text(), c.token);
             EXPECT_TRUE(clipboard.isPersistent());
@@ -131,16 +131,16 @@ TEST_F(MainFormTest, CloseProtocol) {
 
 TEST_F(MainFormTest, HostCloseRequestForThisPatientSavesWithoutAsking) {
     ASSERT_TRUE(start());
-    EXPECT_EQ(main().tmrShutDown->interval(), 2000);
+    EXPECT_EQ(session->PollTimer().interval(), 2000);
     drawStroke();
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#999999"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_FALSE(main().Closed());
     EXPECT_EQ(fileBytes(), original);
     EXPECT_EQ(clipboard.text(), QStringLiteral("QVDRAW_QUIT#999999"));
 
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_TRUE(main().Closed());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_NE(fileBytes(), original);
@@ -166,7 +166,7 @@ TEST_F(MainFormTest, HostCloseRequestWaitsForAnOpenDialog) {
             dialog.TrackBar1->setValue(6);
             dialog.memComment->setPlainText(QStringLiteral("Skrivs just nu"));
             clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-            main().PollClipboard();
+            session->PollClipboard();
             closedWhileOpen = main().Closed();
             dialog.btnSave->click();
             return dialog.result();
@@ -174,7 +174,7 @@ TEST_F(MainFormTest, HostCloseRequestWaitsForAnOpenDialog) {
         main().acProperties->trigger();
     }
     EXPECT_FALSE(closedWhileOpen);
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_TRUE(main().Closed());
     EXPECT_TRUE(fileBytes().contains("Vas1=\"6\""));
     EXPECT_TRUE(fileBytes().contains("Comment=\"Skrivs just nu\""));
@@ -187,13 +187,13 @@ TEST_F(MainFormTest, FailedSaveKeepsTheDrawingAndClaimsNoChange) {
     // The document's folder is gone when the tool saves.
     ASSERT_TRUE(QFile::remove(path));
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_FALSE(main().Closed());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_NE(clipboard.text(), hostprotocol::TokenChanged);
     EXPECT_FALSE(main().QuitRequested());
     // The same request is not acted on again, tick after tick.
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_EQ(messages.size(), 1);
 
     // The user closes without saving: nothing claims a change.
