@@ -122,6 +122,11 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // The setting's new value in props goes to the current object when it is selected (the
+    // shadow to texts only; the transparency with the colour), which is then rebuilt (not
+    // after a transparency or shadow change) and the page redrawn.
+    void ApplySetting(TSetting setting, const DrawProps& props);
+
     // Shows or hides a registration's objects.
     void SetLayerVisible(TLayer* layer, bool visible);
     TLayer* LayerOf(int painID) const;
