@@ -262,9 +262,12 @@ TEST_F(MainFormTest, SelectingAnObjectShowsOnlyWhatTheListsHold) {
     const int colours = panel.ColorBox1->count();
 
     // A symbol shows its colour; the transparency stays for the next region.
-    TPainGraphic* symbol =
-        sheet().AddSymbol(main().CurrentLayerID(), QStringLiteral("qdrawstd.dll"), QString(),
-                          QString(), 200, 200, 0xFFFF0000u, 2);
+    TPainGraphic* symbol = sheet().AddSymbol({.PainID = main().CurrentLayerID(),
+                                              .SymDll = QStringLiteral("qdrawstd.dll"),
+                                              .SymIndex = 2,
+                                              .X = 200,
+                                              .Y = 200,
+                                              .Color = 0xFFFF0000u});
     ASSERT_NE(symbol, nullptr);
     main().SelectTool(ToolSelect);
     sheet().SelectAt(216, 216, false);
