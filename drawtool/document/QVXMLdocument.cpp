@@ -2,11 +2,11 @@
 
 #include "drawtool/document/QVXMLcodec.h"
 #include "drawtool/document/QVXMLnewElement.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QUtf8StringView>
 
@@ -902,22 +902,20 @@ qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
         return failed(QStringLiteral("Filen är skrivskyddad."));
 
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Saved elsewhere, or failing, the document no longer matches the bytes of its own file.
+    d_->onDisk.clear();
+    const qv::AtomicWrite written = qv::writeFileAtomically(fileName, bytes);
+    if (written.result == qv::AtomicWrite::NotCreated) {
         if (!info.exists())
             return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen "
                                          "saknas eller är skrivskyddad.")
                               .arg(quoted(info.absolutePath())));
         // The folder takes no new file, but the document itself may be written.
-        d_->onDisk.clear();
         if (const QString reason = writeInPlace(fileName, bytes); !reason.isEmpty())
             return failed(reason);
-    } else {
-        // Saved elsewhere, the document no longer matches the bytes of its own file.
-        d_->onDisk.clear();
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
-                                         "full). Filen på disken är oförändrad."));
+    } else if (!written) {
+        return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
+                                     "full). Filen på disken är oförändrad."));
     }
     if (QFileInfo(fileName) == QFileInfo(fileName_))
         d_->onDisk = bytes;
