@@ -355,7 +355,16 @@ QRect Graphics::strokeArea(const QPainterPath& centre, const GPen& pen, double w
 
 QRect Graphics::deviceArea(const QRectF& bounds) const {
     const QPaintDevice* device = painter_->device();
-    return painter_->worldTransform().mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) &
+    const double width = device->width();
+    const double height = device->height();
+    // Brought near the device while still in floating point: the integer rectangle of a stroke
+    // far beyond it would not fit an int, and its spare pixel would overflow.
+    const QRectF mapped = painter_->worldTransform().mapRect(bounds);
+    const QRectF near(QPointF(std::clamp(mapped.left(), -2.0, width + 2),
+                              std::clamp(mapped.top(), -2.0, height + 2)),
+                      QPointF(std::clamp(mapped.right(), -2.0, width + 2),
+                              std::clamp(mapped.bottom(), -2.0, height + 2)));
+    return near.toAlignedRect().adjusted(-1, -1, 1, 1) &
            QRect(0, 0, device->width(), device->height());
 }
 

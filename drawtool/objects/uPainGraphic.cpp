@@ -81,6 +81,12 @@ void TPainGraphic::MoveBy(int dx, int dy) {
     EndX += dx;
     StartY += dy;
     EndY += dy;
+    // Rectangles and ellipses paint at Bounds: it moves with them, or the drawing stays behind
+    // its frame and hit area until the next save and reload.
+    Bounds.Left += dx;
+    Bounds.Right += dx;
+    Bounds.Top += dy;
+    Bounds.Bottom += dy;
     if (Region)
         Region->offset(dx, dy);
     MarkChanged();

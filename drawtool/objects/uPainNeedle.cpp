@@ -3,7 +3,6 @@
 #include "drawtool/objects/uAkupunktur.h"
 #include "platform/Canvas.h"
 #include "platform/Locale.h"
-#include "platform/MessageBox.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -190,17 +189,20 @@ void TPainNeedle::SnapTo(int x, int y, bool keepPlace) {
         PlaceAtPoint(Meridian, Point);
 }
 
-void TPainNeedle::Drop() {
+QString TPainNeedle::DuplicateDropMessage() {
+    return QStringLiteral("Det går inte att sätta två nålar i samma punkt \ni samma registrering. "
+                          "Nålen flyttas tillbaka.");
+}
+
+bool TPainNeedle::Drop() {
     const QPoint tip = Tip();
     // A free needle stands on no table point, so it can never take another needle's place.
     if (!Libero && IsDuplicate(Owner, PainID, tip.x(), tip.y(), Meridian, Point)) {
-        qv::MessageBox::showMessage(QStringLiteral(
-            "Det går inte att sätta två nålar i samma punkt \ni samma registrering. Nålen flyttas "
-            "tillbaka."));
         PlaceAtPoint(Meridian, Point);
-        return;
+        return false;
     }
     SnapTo(tip.x(), tip.y(), false);
+    return true;
 }
 
 std::vector<TPainNeedle*> TPainNeedle::NeedlesOf(IPainOwner* owner) {

@@ -74,8 +74,10 @@ public:
     // page's image and, unless keepPlace, moves onto it.
     void SnapTo(int x, int y, bool keepPlace);
     // After a drag: a table needle jumps to the nearest point, or back to its own point when
-    // another needle of its registration stands there.
-    void Drop();
+    // another needle of its registration stands there (false: the page tells the user,
+    // DuplicateDropMessage).
+    bool Drop();
+    static QString DuplicateDropMessage();
 
     static QPoint TipOffsetOf(int direction);
     QPoint Tip() const { return QPoint(StartX, StartY) + TipOffsetOf(Direction); }

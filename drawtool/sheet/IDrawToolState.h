@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class IDrawUser;
 class QWidget;
 class TAkuTable;
 class TPainGraphic;
@@ -57,10 +58,16 @@ public:
     virtual bool ShowObjectHints() const = 0;
     // Null without the acupuncture resource file.
     virtual const TAkuTable* AkuTable() const = 0;
+    // Property dialogs open centred on it.
     virtual QWidget* DialogParent() const = 0;
+    // Questions and messages for the clinician.
+    virtual IDrawUser& User() const = 0;
 };
 
-// The drawing settings `current` with what the selected object shows of its own: colour and
-// alpha always, width and line style for pens, the pattern for regions, the font for objects
-// with text. Treatment objects leave the rest alone.
+// The drawing settings `current` with what the selected object shows of its own: colour always,
+// alpha unless it is a symbol, width and line style for pens, the pattern for regions, the font
+// for objects with text. Treatment objects leave the rest alone.
 DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic);
+// Symbols take the colour but not the transparency of the settings; selecting one leaves the
+// transparency as it is.
+bool ShowsOwnAlpha(const TPainGraphic& graphic);

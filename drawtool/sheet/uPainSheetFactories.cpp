@@ -6,9 +6,9 @@
 #include "drawtool/objects/uPainSymbol.h"
 #include "drawtool/objects/uPainTNS.h"
 #include "drawtool/objects/uPainText.h"
+#include "drawtool/sheet/IDrawUser.h"
 #include "drawtool/sheet/uPagePictures.h"
 #include "drawtool/sheet/uPainSheetModel.h"
-#include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 
 #include <QFileInfo>
@@ -39,10 +39,9 @@ std::unique_ptr<TPainSheetModel> TPainSheetModel::Open(IDrawToolState& state,
                                                        const QString& dllName, const QString& alias,
                                                        int dllIndex, int typ) {
     if (typ != 0 && qv::ResourceLibrary::locate(dllName).isEmpty()) {
-        qv::MessageBox::showMessage(
-            QStringLiteral("Kan inte hitta resursfilen ") + dllName + QStringLiteral(".") + crlf +
-                QStringLiteral("Registreringar för denna bild kan inte läsas in."),
-            state.DialogParent());
+        state.User().Tell(QStringLiteral("Kan inte hitta resursfilen ") + dllName +
+                          QStringLiteral(".") + crlf +
+                          QStringLiteral("Registreringar för denna bild kan inte läsas in."));
         return nullptr;
     }
     auto sheet = std::make_unique<TPainSheetModel>(state);
@@ -54,8 +53,7 @@ std::unique_ptr<TPainSheetModel> TPainSheetModel::Open(IDrawToolState& state,
     state.SetCurrentGraphic(nullptr);
     const QString error = sheet->LoadPicture();
     if (!error.isEmpty()) {
-        qv::MessageBox::showMessage(QStringLiteral("LoadImage misslyckades. Fel: \n") + error,
-                                    state.DialogParent());
+        state.User().Tell(QStringLiteral("LoadImage misslyckades. Fel: \n") + error);
         return nullptr;
     }
     return sheet;

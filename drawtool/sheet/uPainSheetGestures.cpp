@@ -6,10 +6,10 @@
 #include "drawtool/objects/uPainTNS.h"
 #include "drawtool/objects/uPainText.h"
 #include "drawtool/render/uPenStyles.h"
+#include "drawtool/sheet/IDrawUser.h"
 #include "drawtool/sheet/uMoveLimit.h"
 #include "drawtool/sheet/uPainSheetModel.h"
 #include "platform/Canvas.h"
-#include "platform/MessageBox.h"
 
 #include <cstdlib>
 #include <exception>
@@ -398,7 +398,8 @@ void TPainSheetModel::MouseUp(int x, int y) {
         return;
     }
     if (auto* needle = dynamic_cast<TPainNeedle*>(current); needle && !needle->ReadOnly) {
-        needle->Drop();
+        if (!needle->Drop())
+            state_.User().Tell(TPainNeedle::DuplicateDropMessage());
         Redraw();
     }
     if (ClickPlaced) {
@@ -469,7 +470,7 @@ void TPainSheetModel::lassoSelect(const QPoint& from, const QPoint& to) {
                 g->Selected = true;
             }
         } catch (const std::exception& error) {
-            qv::MessageBox::showMessage(QString::fromUtf8(error.what()), state_.DialogParent());
+            state_.User().Tell(QString::fromUtf8(error.what()));
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainTNS.h"
+#include "drawtool/sheet/IDrawUser.h"
 #include "drawtool/sheet/uMoveLimit.h"
-#include "platform/MessageBox.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -204,10 +204,7 @@ void TPainSheetModel::SelectAt(int x, int y, bool openDialog) {
 
 void TPainSheetModel::DeleteSelected() {
     resolveBounds();
-    if (qv::MessageBox::show(qv::MessageKind::Confirmation,
-                             QStringLiteral("Vill du radera markerade objekt?"),
-                             qv::MessageButton::Yes | qv::MessageButton::No,
-                             state_.DialogParent()) != qv::MessageButton::Yes)
+    if (!state_.User().Confirm(QStringLiteral("Vill du radera markerade objekt?")))
         return;
     for (auto it = Graphics.rbegin(); it != Graphics.rend(); ++it) {
         if ((*it)->Selected && !(*it)->Deleted) {
@@ -225,10 +222,7 @@ void TPainSheetModel::DeleteSelected() {
 
 void TPainSheetModel::RestoreDeleted() {
     resolveBounds();
-    if (qv::MessageBox::show(qv::MessageKind::Confirmation,
-                             QStringLiteral("Vill du återställa raderade objekt?"),
-                             qv::MessageButton::Yes | qv::MessageButton::No,
-                             state_.DialogParent()) != qv::MessageButton::Yes)
+    if (!state_.User().Confirm(QStringLiteral("Vill du återställa raderade objekt?")))
         return;
     for (const auto& g : Graphics)
         g->Deleted = false;

@@ -1,15 +1,15 @@
 #include "drawtool/sheet/uPlainDrawToolState.h"
 
 #include "drawtool/objects/uPainGraphic.h"
-
-#include <algorithm>
+#include "drawtool/objects/uPainSymbol.h"
 
 DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
     const bool pen = graphic.Typ >= ToolPen && graphic.Typ <= ToolPenArrow;
     const bool region = graphic.Typ >= ToolRgn && graphic.Typ <= ToolRgnEllipse;
     current.Color = graphic.Color;
-    current.ColorArgb = graphic.ColorArgb;
-    current.Alpha = graphic.Alpha;
+    if (ShowsOwnAlpha(graphic))
+        current.Alpha = graphic.Alpha;
+    current.ColorArgb = WithAlpha(ColorToArgb(current.Color), current.Alpha);
     if (pen) {
         current.PenWidth = graphic.Width;
         current.Dot = graphic.Dot;
@@ -25,16 +25,10 @@ DrawProps SettingsShownFor(DrawProps current, const TPainGraphic& graphic) {
     return current;
 }
 
-void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {
-    props = SettingsShownFor(props, graphic);
+bool ShowsOwnAlpha(const TPainGraphic& graphic) {
+    return !dynamic_cast<const TPainSymbol*>(&graphic);
 }
 
-TLayer* TPlainDrawToolState::AdoptLayer(std::unique_ptr<TLayer> layer) {
-    TLayer* record = layer.get();
-    layerStore.push_back(std::move(layer));
-    const bool listed = std::any_of(allLayers.begin(), allLayers.end(),
-                                    [&](const TLayer* l) { return l->PainID == record->PainID; });
-    if (!listed)
-        allLayers.push_back(record);
-    return record;
+void TPlainDrawToolState::ShowObjectSettings(const TPainGraphic& graphic) {
+    props = SettingsShownFor(props, graphic);
 }

@@ -3,7 +3,8 @@
 // renderer and tools that read and write documents. It records what the page asked of it.
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/sheet/IDrawToolState.h"
-#include "drawtool/sheet/uLayer.h"
+#include "drawtool/sheet/uLayerStore.h"
+#include "drawtool/sheet/uPlainDrawUser.h"
 
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     void ToggleProperties(bool enable) override { propertiesEnabled = enable; }
     void ShowObjectSettings(const TPainGraphic& graphic) override;
     void EnableRestore(bool enable) override { restoreEnabled = enable; }
-    TLayer* AdoptLayer(std::unique_ptr<TLayer> layer) override;
+    TLayer* AdoptLayer(std::unique_ptr<TLayer> layer) override {
+        return layers.Adopt(std::move(layer));
+    }
     void RefreshLayerList() override {}
     int NeedleDirection() const override { return needleDirection; }
     bool FreeNeedle() const override { return freeNeedle; }
@@ -36,10 +39,9 @@ public:
     bool ShowObjectHints() const override { return showHints; }
     const TAkuTable* AkuTable() const override { return akuTable; }
     QWidget* DialogParent() const override { return nullptr; }
+    IDrawUser& User() const override { return user; }
 
-    // Records in the order they were adopted; unique by PainID in allLayers.
-    std::vector<std::unique_ptr<TLayer>> layerStore;
-    std::vector<TLayer*> allLayers;
+    TLayerStore layers;
 
     int tool = ToolSelect;
     DrawProps props;
@@ -58,4 +60,5 @@ public:
     qv::Bitmap symbolBitmap;
     bool showHints = true;
     const TAkuTable* akuTable = nullptr;
+    mutable TPlainDrawUser user;
 };

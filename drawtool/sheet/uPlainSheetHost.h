@@ -23,6 +23,7 @@ public:
             list.push_back(page.get());
         return list;
     }
+    IDrawUser& User() const override { return state_.User(); }
 
     std::vector<std::unique_ptr<TPainSheetModel>> pages;
 

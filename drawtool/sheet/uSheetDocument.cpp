@@ -2,7 +2,6 @@
 
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainPen.h"
-#include "platform/MessageBox.h"
 
 #include <QLocale>
 #include <exception>
@@ -54,7 +53,7 @@ bool TSheetDocument::Read(const TXMLQVDrawDocument& document, ISheetHost& host) 
     }
     // Said once for the document, not once per stroke.
     if (refusedStrokes_ > 0)
-        qv::MessageBox::showMessage(
+        host.User().Tell(
             QStringLiteral("%1 frihandsstreck med fler än %2 punkter visas inte. De finns kvar "
                            "oförändrade i dokumentet.")
                 .arg(refusedStrokes_)
@@ -253,9 +252,8 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
         image.SetDllIndex(sheet.DllIndex);
         image.SetAlias(sheet.Alias);
     } catch (const std::exception& error) {
-        qv::MessageBox::showMessage(QStringLiteral("Error saving image: ") + sheet.Alias + crlf +
-                                        QStringLiteral("Message: ") + errorText(error),
-                                    sheet.DialogParent());
+        sheet.State().User().Tell(QStringLiteral("Error saving image: ") + sheet.Alias + crlf +
+                                  QStringLiteral("Message: ") + errorText(error));
     }
 
     const auto hasNewObjects = [&] {
@@ -280,10 +278,9 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
                 if (owner == layer)
                     element.AddForeign(foreign);
         } catch (const std::exception& error) {
-            qv::MessageBox::showMessage(QStringLiteral("Error saving layer: ") + layer->Date +
-                                            QStringLiteral(" ") + layer->VGName + crlf +
-                                            QStringLiteral("Message: ") + errorText(error),
-                                        sheet.DialogParent());
+            sheet.State().User().Tell(QStringLiteral("Error saving layer: ") + layer->Date +
+                                      QStringLiteral(" ") + layer->VGName + crlf +
+                                      QStringLiteral("Message: ") + errorText(error));
             break;
         }
     }
@@ -297,9 +294,8 @@ void TSheetDocument::writeSheet(TXMLImagesType images, const TPainSheetModel& sh
             if (const TXMLElement added = image.LastAdded(); !added.IsSameElement(before))
                 TXMLElement(added).AddForeign(g->Foreign);
         } catch (const std::exception& error) {
-            qv::MessageBox::showMessage(QStringLiteral("Error saving graphic: ") + g->ClassName() +
-                                            crlf + QStringLiteral("Message: ") + errorText(error),
-                                        sheet.DialogParent());
+            sheet.State().User().Tell(QStringLiteral("Error saving graphic: ") + g->ClassName() +
+                                      crlf + QStringLiteral("Message: ") + errorText(error));
             break;
         }
     }
@@ -319,6 +315,6 @@ qv::Status TSheetDocument::Save(TXMLQVDrawDocument& document, const ISheetHost& 
         status = target.isEmpty() ? document.Save() : document.SaveToFile(target);
     }
     if (!status)
-        qv::MessageBox::showMessage(status.message());
+        host.User().Tell(status.message());
     return status;
 }

@@ -4,6 +4,7 @@
 // value) is kept as its element and written back unchanged, so the patient's record loses
 // nothing by being opened and saved.
 #include "drawtool/document/QVXMLdocument.h"
+#include "drawtool/sheet/IDrawUser.h"
 #include "drawtool/sheet/uPainSheetModel.h"
 
 #include <vector>
@@ -18,6 +19,8 @@ public:
                                           int dllIndex, int typ) = 0;
     // The pages in tab order.
     virtual std::vector<TPainSheetModel*> Sheets() const = 0;
+    // Who is told when reading or saving goes wrong.
+    virtual IDrawUser& User() const = 0;
 };
 
 class TSheetDocument {

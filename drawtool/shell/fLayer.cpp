@@ -110,7 +110,7 @@ private:
 
 } // namespace
 
-TfrmLayer::TfrmLayer() {
+TfrmLayer::TfrmLayer(TDrawSession& session) : session_(session) {
     setObjectName(QStringLiteral("frmLayer"));
     setWindowTitle(QStringLiteral("Lager"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -167,7 +167,7 @@ TfrmLayer::~TfrmLayer() {
 }
 
 bool TfrmLayer::CreateMain(const TStartOptions& options) {
-    main_ = std::make_unique<TfrmMain>(*this, options);
+    main_ = std::make_unique<TfrmMain>(*this, session_, options);
     connect(btnCancel, &QPushButton::clicked, main_.get(),
             [this] { main_->ShowLayerWindow(false); });
     connect(btnAddLayer, &QPushButton::clicked, main_.get(), [this] {
@@ -183,19 +183,6 @@ bool TfrmLayer::CreateMain(const TStartOptions& options) {
     }
     RepaintList();
     return started;
-}
-
-TLayer* TfrmLayer::AddToAllLayers(std::unique_ptr<TLayer> layer) {
-    TLayer* record = layer.get();
-    store_.push_back(std::move(layer));
-    for (TLayer* known : allLayers_) {
-        if (known->PainID == record->PainID)
-            return record;
-    }
-    allLayers_.push_back(record);
-    if (!record->Sign)
-        ++unsignedCount_;
-    return record;
 }
 
 void TfrmLayer::LoadLayers(TPainSheetModel* sheet) {
@@ -233,7 +220,7 @@ void TfrmLayer::LoadLayers(TPainSheetModel* sheet) {
     if (sheet->CurrentLayerIndex < 0 || sheet->CurrentLayerIndex >= int(sheet->Layers.size()))
         sheet->CurrentLayerIndex = lastUnsigned;
     main_->EnableNewLayer(!hasNew);
-    btnLayers->setEnabled(int(sheet->Layers.size()) < unsignedCount_);
+    btnLayers->setEnabled(int(sheet->Layers.size()) < session_.Layers().UnsignedCount());
     if (sheet->Layers.empty()) {
         main_->ToggleButtonsAndActions(false);
         updateCopyButtons();
@@ -275,7 +262,7 @@ void TfrmLayer::ToggleVisible(int row) {
 
 QStringList TfrmLayer::ListAllLayers() const {
     QStringList lines;
-    for (const TLayer* layer : allLayers_)
+    for (const TLayer* layer : session_.Layers().All())
         lines << QStringLiteral("%1, %2, %3").arg(layer->PainID).arg(layer->Date, layer->VGName);
     return lines;
 }
@@ -283,7 +270,8 @@ QStringList TfrmLayer::ListAllLayers() const {
 bool TfrmLayer::ChooseExisting() {
     if (!sheet_ || !main_)
         return false;
-    TfrmLayerAll dialog(allLayers_, sheet_->Layers, main_->CurrentLayerID(), main_.get());
+    TfrmLayerAll dialog(session_.Layers().All(), sheet_->Layers, main_->CurrentLayerID(),
+                        main_.get());
     if (dialog.exec() != QDialog::Accepted || !dialog.Chosen())
         return false;
     sheet_->Layers.push_back(dialog.Chosen());

@@ -1,8 +1,8 @@
 #pragma once
 // The registration window: lists the registrations of the active image, selects the one new
 // objects join, toggles their visibility and copies needles between them. It is the
-// application's main form and creates the main window; closing it goes through the main
-// window's close steps so nothing is lost.
+// application's main form and creates the main window; both are views of the run
+// (TDrawSession), and closing it goes through the session's close steps so nothing is lost.
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/sheet/uLayer.h"
 
@@ -13,6 +13,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class TDrawSession;
 class TfrmMain;
 class TPainSheetModel;
 struct TStartOptions;
@@ -20,18 +21,13 @@ struct TStartOptions;
 class TfrmLayer : public QWidget {
     Q_OBJECT
 public:
-    TfrmLayer();
+    explicit TfrmLayer(TDrawSession& session);
     ~TfrmLayer() override;
 
     // Creates the main window and runs its start-up; false when the program must end (the user
     // has been told why).
     bool CreateMain(const TStartOptions& options);
     TfrmMain* Main() const { return main_.get(); }
-
-    // Keeps the record for the run; listed in AllLayers unless its PainID already is.
-    TLayer* AddToAllLayers(std::unique_ptr<TLayer> layer);
-    const std::vector<TLayer*>& AllLayers() const { return allLayers_; }
-    int UnsignedCount() const { return unsignedCount_; }
 
     // Shows the registrations of a page (null: none) and selects its current one.
     void LoadLayers(TPainSheetModel* sheet);
@@ -76,10 +72,8 @@ private:
     void updateCopyButtons();
     std::vector<const TPainNeedle*> selectedNeedlesOf(int painID) const;
 
+    TDrawSession& session_;
     std::unique_ptr<TfrmMain> main_;
-    std::vector<std::unique_ptr<TLayer>> store_;
-    std::vector<TLayer*> allLayers_;
-    int unsignedCount_ = 0;
     TPainSheetModel* sheet_ = nullptr;
     bool mainClosed_ = false;
     // What the copied needles were at the moment of copying; they stay on their page.

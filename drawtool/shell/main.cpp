@@ -3,8 +3,9 @@
 // The drawing tool as the host starts it: reads the document, lets the clinician draw, writes
 // the document back on closing and leaves a result token on the clipboard.
 #include "drawtool/render/uRenderMode.h"
+#include "drawtool/sheet/uDrawSession.h"
+#include "drawtool/sheet/uHostProtocol.h"
 #include "drawtool/shell/fLayer.h"
-#include "drawtool/shell/uHostProtocol.h"
 #include "drawtool/shell/uMainForm.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
@@ -53,9 +54,10 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     TStartOptions options;
-    options.documentPath = args[0];
     options.debug = args.size() == 2 && args[1] == DebugCode;
-    TfrmLayer layers;
+    // The run: the document, its registrations, the host's protocol; the windows are its views.
+    TDrawSession session(args[0]);
+    TfrmLayer layers(session);
     if (!layers.CreateMain(options)) {
         // Nothing was read or shown, so nothing was written: the host may stop waiting.
         qv::Clipboard::current().setTextPersistent(hostprotocol::TokenNoChange);

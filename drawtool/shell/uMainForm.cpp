@@ -1,9 +1,10 @@
 #include "drawtool/shell/uMainForm.h"
 
+#include "drawtool/dialogs/uDialogPropertyEditor.h"
 #include "drawtool/objects/uPainText.h"
+#include "drawtool/sheet/uHostProtocol.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fLayer.h"
-#include "drawtool/shell/uHostProtocol.h"
 #include "drawtool/shell/uPageControl.h"
 #include "drawtool/shell/uToolPanel.h"
 #include "drawtool/shell/uToolbarIcons.h"
@@ -38,11 +39,13 @@ enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
 } // namespace
 
-TfrmMain::TfrmMain(TfrmLayer& layers, TStartOptions options)
-    : layers_(layers), options_(std::move(options)), resultToken_(hostprotocol::TokenNoChange) {
+TfrmMain::TfrmMain(TfrmLayer& layers, TDrawSession& session, TStartOptions options)
+    : layers_(layers), session_(session), options_(std::move(options)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvik Rita"));
     resize(1024, 740);
+    // Objects open their property dialogs through it.
+    InstallPropertyEditor(&DialogPropertyEditor());
 }
 
 TfrmMain::~TfrmMain() {
@@ -85,12 +88,11 @@ bool TfrmMain::StartUp() {
     panel_->ReadRegistry();
     panel_->LoadGlyphs();
 
-    if (const qv::Status loaded = xml_.LoadFromFile(options_.documentPath); !loaded) {
+    if (const qv::Status loaded = session_.Load(); !loaded) {
         qv::MessageBox::show(qv::MessageKind::Error, loaded.message(), qv::MessageButton::Ok, this);
         return false;
     }
-    const qvxml::TXMLJournalDataType journal = xml_.QVDraw().JournalData();
-    patientID_ = journal.PatientID();
+    const qvxml::TXMLJournalDataType journal = session_.Xml().QVDraw().JournalData();
     vgName_ = journal.VGName();
     vgInit_ = journal.VGInit();
     // New registrations take the visit's date; a host that sends none gets today's.
@@ -99,16 +101,15 @@ bool TfrmMain::StartUp() {
                 vgName_);
     const QString patient = journal.PatientStr();
     setWindowTitle(patient.isEmpty() ? QStringLiteral("Quorvik Rita") : patient);
-    loadFinished_ = false;
-    newDocument_ = !document_.Read(xml_, *this);
-    loadFinished_ = true;
+    session_.Attach(*this, user_);
+    newDocument_ = !session_.ReadPages();
     connect(pc, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
     // A new document starts with the clinician choosing its first image.
     if (newDocument_ && !NewImage() && startCancelled_)
         return false;
 
     loadLastSymbol();
-    props_ = panel_->ReadDrawProps();
+    props_ = panel_->ReadDrawProps(props_);
     panel_->DrawPreview(props_);
 
     if (options_.debug) {
@@ -120,10 +121,14 @@ bool TfrmMain::StartUp() {
     connect(panel_, &TToolPanel::SymbolChoiceRequested, this, &TfrmMain::chooseSymbol);
     connect(panel_, &TToolPanel::NeedleDirectionChanged, this, &TfrmMain::needleDirectionChanged);
 
-    tmrShutDown = new QTimer(this);
-    tmrShutDown->setInterval(hostprotocol::PollIntervalMs);
-    connect(tmrShutDown, &QTimer::timeout, this, &TfrmMain::PollClipboard);
-    tmrShutDown->start();
+    // The host's close request waits while a dialog holds the clinician's input.
+    session_.DialogOpen = [] {
+        return QApplication::activeModalWidget() != nullptr;
+    };
+    session_.OnClosed = [this] {
+        sessionClosed();
+    };
+    session_.StartPolling();
     setHintTimings();
     qApp->installEventFilter(this);
 
@@ -134,7 +139,7 @@ bool TfrmMain::StartUp() {
                              QStringLiteral("Kan inte hitta resursfiler för valda bilder\r\nInga "
                                             "bilder kan visas. Programmet avslutas."),
                              qv::MessageButton::Ok, this);
-        tmrShutDown->stop();
+        session_.StopPolling();
         return false;
     }
     updateWatermark();
@@ -192,7 +197,7 @@ void TfrmMain::writeRegistry() const {
                          symbolDll_ + QLatin1Char(';') + QString::number(symbolIndex_));
     registry.writeString(QStringLiteral("SymbolNode"), symbolNode_);
     registry.writeString(QStringLiteral("ImageNode"), imageNode_);
-    panel_->WriteRegistry();
+    panel_->WriteRegistry(props_);
 }
 
 bool TfrmMain::loadSymbol(const QString& dll, int index) {
@@ -283,8 +288,8 @@ void TfrmMain::ToggleProperties(bool enable) {
 }
 
 void TfrmMain::ShowObjectSettings(const TPainGraphic& graphic) {
-    panel_->ShowDrawProps(SettingsShownFor(props_, graphic));
-    props_ = panel_->ReadDrawProps();
+    panel_->ShowDrawProps(SettingsShownFor(props_, graphic), ShowsOwnAlpha(graphic));
+    props_ = panel_->ReadDrawProps(props_);
     panel_->DrawPreview(props_);
 }
 
@@ -293,7 +298,7 @@ void TfrmMain::EnableRestore(bool enable) {
 }
 
 TLayer* TfrmMain::AdoptLayer(std::unique_ptr<TLayer> layer) {
-    return layers_.AddToAllLayers(std::move(layer));
+    return session_.Layers().Adopt(std::move(layer));
 }
 
 void TfrmMain::RefreshLayerList() {
@@ -396,7 +401,7 @@ void TfrmMain::EnableNewLayer(bool enable) {
 }
 
 void TfrmMain::SettingChanged(const QString& what) {
-    props_ = panel_->ReadDrawProps();
+    props_ = panel_->ReadDrawProps(props_);
     TPainSheetModel* sheet = ActiveSheet();
     TPainGraphic* g = currentGraphic_;
     if (sheet && g && g->Selected) {
@@ -422,7 +427,7 @@ void TfrmMain::SettingChanged(const QString& what) {
         }
         if (what != QLatin1String("Alpha") && what != QLatin1String("Shadow"))
             g->BuildRegion();
-        documentChanged_ = true;
+        session_.SetDocumentChanged();
         sheet->Redraw();
     }
     panel_->DrawPreview(props_);
@@ -474,12 +479,12 @@ void TfrmMain::changeEvent(QEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     // A gesture on a page may have changed the selection (a lasso, a click beside every
     // object): the registration list's marks and copy button follow once the page is done.
-    if (event->type() == QEvent::MouseButtonRelease && !closed_) {
+    if (event->type() == QEvent::MouseButtonRelease && !session_.Closed()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && pc && pc->isAncestorOf(widget))
             QTimer::singleShot(0, &layers_, &TfrmLayer::RepaintList);
     }
-    if (event->type() == QEvent::KeyPress && isActiveWindow() && !closed_) {
+    if (event->type() == QEvent::KeyPress && isActiveWindow() && !session_.Closed()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys of the main window and its pages only; dialogs keep theirs.
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -1,11 +1,13 @@
 #pragma once
 // The drawing tool's working window: toolbar, menus, the tool panel, the image pages as tabs at
-// the bottom and the status bar. It holds the program-wide state the pages use, reads the
-// document at start-up, and on closing writes it back and leaves the result token for the host.
+// the bottom and the status bar. It holds the program-wide state the pages use and is a view of
+// the run (TDrawSession), which owns the document, its saving and the host's protocol.
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/sheet/IDrawToolState.h"
+#include "drawtool/sheet/uDrawSession.h"
 #include "drawtool/sheet/uSheetDocument.h"
 #include "drawtool/shell/IResourceHost.h"
+#include "drawtool/shell/uMessageBoxUser.h"
 #include "drawtool/shell/uPagePrint.h"
 
 #include <QMainWindow>
@@ -22,7 +24,6 @@ class TToolPanel;
 class TWatermarkPanel;
 
 struct TStartOptions {
-    QString documentPath;
     // The debug code was given: the debug panel and "Visa memofält" are shown.
     bool debug = false;
 };
@@ -33,11 +34,11 @@ class TfrmMain : public QMainWindow,
                  public IResourceHost {
     Q_OBJECT
 public:
-    TfrmMain(TfrmLayer& layers, TStartOptions options);
+    TfrmMain(TfrmLayer& layers, TDrawSession& session, TStartOptions options);
     ~TfrmMain() override;
 
-    // The start-up sequence up to reading the document and opening its pages. False when the
-    // program must end: the document could not be read, or no image could be opened.
+    // The start-up sequence up to reading the session's document and opening its pages. False
+    // when the program must end: the document could not be read, or no image could be opened.
     bool StartUp();
 
     // IDrawToolState
@@ -47,8 +48,8 @@ public:
     int CurrentLayerID() const override { return currentLayerID_; }
     TPainGraphic* CurrentGraphic() const override { return currentGraphic_; }
     void SetCurrentGraphic(TPainGraphic* graphic) override { currentGraphic_ = graphic; }
-    bool LoadFinished() const override { return loadFinished_; }
-    void SetDocumentChanged() override { documentChanged_ = true; }
+    bool LoadFinished() const override { return session_.LoadFinished(); }
+    void SetDocumentChanged() override { session_.SetDocumentChanged(); }
     void ToggleButtonsAndActions(bool enable) override;
     void ToggleProperties(bool enable) override;
     void ShowObjectSettings(const TPainGraphic& graphic) override;
@@ -65,6 +66,8 @@ public:
     bool ShowObjectHints() const override;
     const TAkuTable* AkuTable() const override { return akuTable_ ? &*akuTable_ : nullptr; }
     QWidget* DialogParent() const override { return const_cast<TfrmMain*>(this); }
+    // Also the ISheetHost's.
+    IDrawUser& User() const override { return user_; }
 
     // ISheetHost and IResourceHost
     TPainSheetModel* AddPainSheet(const QString& dllName, const QString& alias, int dllIndex,
@@ -88,13 +91,14 @@ public:
 
     TPainSheetModel* ActiveSheet() const;
     TToolPanel* ToolPanel() const { return panel_; }
-    QString PatientID() const { return patientID_; }
-    bool DocumentChanged() const { return documentChanged_; }
-    bool QuitRequested() const { return quitRequested_; }
-    QString ResultToken() const { return resultToken_; }
+    TDrawSession& Session() const { return session_; }
+    QString PatientID() const { return session_.PatientID(); }
+    bool DocumentChanged() const { return session_.DocumentChanged(); }
+    bool QuitRequested() const { return session_.QuitRequested(); }
+    QString ResultToken() const { return session_.ResultToken(); }
     bool KeyboardEditing() const { return keyboardEditing_; }
     // The closing steps have run.
-    bool Closed() const { return closed_; }
+    bool Closed() const { return session_.Closed(); }
 
     // Chooses a tool as its button does.
     void SelectTool(int tool);
@@ -104,8 +108,6 @@ public:
     void EnableNewLayer(bool enable);
     // "Spara och stäng": saves without asking when anything changed.
     void SaveAndClose();
-    // One tick of the host's close-request poll.
-    void PollClipboard();
     // Applies a settings control's new value to the drawing settings and the selected object.
     void SettingChanged(const QString& what);
     // "Ny bild": the resource picker in images mode, then the registration for the new page.
@@ -148,7 +150,6 @@ public:
     QAction* mnuShowMemo = nullptr;
     QAction* mnuObjectHints = nullptr;
     QAction* mnuPrintInfo = nullptr;
-    QTimer* tmrShutDown = nullptr;
     QList<QLabel*> statusPanels;
 
 protected:
@@ -166,8 +167,8 @@ private:
     void readRegistry();
     void writeRegistry() const;
     void loadLastSymbol();
-    bool closeQuery();
-    void closeSteps();
+    // The session closed: the settings are kept and the windows go.
+    void sessionClosed();
     void pageChanged();
     void updateWatermark();
     void newLayer();
@@ -194,10 +195,10 @@ private:
     void reportLayout() const;
 
     TfrmLayer& layers_;
+    TDrawSession& session_;
     TStartOptions options_;
     TToolPanel* panel_ = nullptr;
-    qvxml::TXMLQVDrawDocument xml_;
-    TSheetDocument document_;
+    mutable TMessageBoxUser user_{this};
     std::optional<TAkuTable> akuTable_;
 
     int currentTool_ = ToolSelect;
@@ -205,21 +206,12 @@ private:
     int currentLayerID_ = 0;
     bool currentLayerSigned_ = false;
     TPainGraphic* currentGraphic_ = nullptr;
-    bool loadFinished_ = false;
-    bool documentChanged_ = false;
-    bool quitRequested_ = false;
     bool newDocument_ = false;
     bool keyboardEditing_ = true;
-    bool closed_ = false;
-    bool inCloseQuery_ = false;
     // The first image of a new document was not chosen: the program ends.
     bool startCancelled_ = false;
-    QString resultToken_;
-    QString patientID_;
     QString vgName_;
     QString vgInit_;
-    // A host request that could not be carried out (the save failed); not acted on again.
-    QString declinedRequest_;
     QString imageNode_ = QStringLiteral("Standard");
     QString symbolNode_ = QStringLiteral("Standard");
     QString symbolDll_;

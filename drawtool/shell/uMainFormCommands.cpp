@@ -1,11 +1,11 @@
 // The main window's commands: image pages, registrations, stacking order, the dialogs of
 // other units, help, and the close protocol with the host.
+#include "drawtool/sheet/uHostProtocol.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fAbout.h"
 #include "drawtool/shell/fLayer.h"
 #include "drawtool/shell/fResources.h"
 #include "drawtool/shell/fStrip.h"
-#include "drawtool/shell/uHostProtocol.h"
 #include "drawtool/shell/uMainForm.h"
 #include "drawtool/shell/uPageControl.h"
 #include "drawtool/shell/uPagePrint.h"
@@ -90,7 +90,7 @@ void TfrmMain::CloseImage() {
                              this) != qv::MessageButton::Yes)
         return;
     // The image and its registrations leave the document when it is saved.
-    documentChanged_ = true;
+    session_.SetDocumentChanged();
     removePage(pc->currentIndex());
 }
 
@@ -113,7 +113,7 @@ void TfrmMain::removePage(int index) {
 }
 
 void TfrmMain::pageChanged() {
-    if (!loadFinished_)
+    if (!session_.LoadFinished())
         return;
     layers_.LoadLayers(ActiveSheet());
     refreshToolCursor();
@@ -270,66 +270,20 @@ void TfrmMain::openHelp() {
 // --- closing -------------------------------------------------------------------------------
 
 void TfrmMain::SaveAndClose() {
-    quitRequested_ = true;
+    session_.RequestQuit();
     close();
 }
 
-void TfrmMain::PollClipboard() {
-    // A question, a dialog with the user's input or a save is under way; the next tick looks
-    // again.
-    if (inCloseQuery_ || closed_ || QApplication::activeModalWidget())
-        return;
-    const QString text = qv::Clipboard::current().text();
-    if (text == declinedRequest_ || !hostprotocol::IsQuitRequest(text, patientID_))
-        return;
-    quitRequested_ = true;
-    if (!close())
-        declinedRequest_ = text;
-}
-
-bool TfrmMain::closeQuery() {
-    if (!documentChanged_)
-        return true;
-    if (!quitRequested_) {
-        const qv::MessageButton answer = qv::MessageBox::show(
-            qv::MessageKind::Confirmation,
-            QStringLiteral("Data har ändrats sedan programmet startades. Vill du spara ändringar?"),
-            qv::MessageButton::Yes | qv::MessageButton::No | qv::MessageButton::Cancel, this);
-        if (answer == qv::MessageButton::Cancel)
-            return false;
-        if (answer == qv::MessageButton::No)
-            return true;
-    }
-    if (!document_.Save(xml_, *this)) {
-        // The reason has been shown. Staying open keeps the drawing; the user may try again
-        // or close without saving.
-        quitRequested_ = false;
-        return false;
-    }
-    resultToken_ = hostprotocol::TokenChanged;
-    return true;
-}
-
-void TfrmMain::closeSteps() {
-    closed_ = true;
-    tmrShutDown->stop();
+void TfrmMain::sessionClosed() {
     writeRegistry();
-    qv::Clipboard::current().setTextPersistent(resultToken_);
     layers_.MainClosed();
+    close();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (closed_) {
+    // The session's close steps: the question, the save, the token.
+    if (session_.Closed() || session_.Close())
         event->accept();
-        return;
-    }
-    inCloseQuery_ = true;
-    const bool allowed = closeQuery();
-    inCloseQuery_ = false;
-    if (!allowed) {
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
-    closeSteps();
 }

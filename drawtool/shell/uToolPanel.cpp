@@ -414,18 +414,20 @@ void TToolPanel::LoadGlyphs() {
     }
 }
 
-DrawProps TToolPanel::ReadDrawProps() const {
-    DrawProps props;
-    const QColor colour = ColorBox1->currentData().value<QColor>();
-    props.Color = RGBColor(colour.red(), colour.green(), colour.blue());
-    props.Alpha = std::uint8_t(valueOf(cboAlpha, 255));
+DrawProps TToolPanel::ReadDrawProps(const DrawProps& unshown) const {
+    DrawProps props = unshown;
+    if (ColorBox1->currentIndex() >= 0) {
+        const QColor colour = ColorBox1->currentData().value<QColor>();
+        props.Color = RGBColor(colour.red(), colour.green(), colour.blue());
+    }
+    props.Alpha = std::uint8_t(valueOf(cboAlpha, unshown.Alpha));
     props.ColorArgb = WithAlpha(ColorToArgb(props.Color), props.Alpha);
-    props.PenWidth = valueOf(cboPenWidth, 2);
-    props.Dot = valueOf(cboDot, DotSolid);
-    props.Pattern = valueOf(cboRgnPattern, 2);
+    props.PenWidth = valueOf(cboPenWidth, unshown.PenWidth);
+    props.Dot = valueOf(cboDot, unshown.Dot);
+    props.Pattern = valueOf(cboRgnPattern, unshown.Pattern);
     if (!cboFontName->currentText().isEmpty())
         props.FontName = cboFontName->currentText();
-    props.FontSize = valueOf(cboFontSize, 12);
+    props.FontSize = valueOf(cboFontSize, unshown.FontSize);
     props.FontStyle = std::uint8_t((sbtnFontBold->isChecked() ? fsBold : 0) |
                                    (sbtnFontItalic->isChecked() ? fsItalic : 0) |
                                    (sbtnFontUnder->isChecked() ? fsUnderline : 0));
@@ -433,29 +435,21 @@ DrawProps TToolPanel::ReadDrawProps() const {
     return props;
 }
 
-void TToolPanel::ShowDrawProps(const DrawProps& props) {
+void TToolPanel::ShowDrawProps(const DrawProps& props, bool withAlpha) {
+    // A value the list does not hold leaves the list without a selection: adding it would give
+    // the stored index a meaning for this session only.
     const QColor colour(RedOf(props.Color), GreenOf(props.Color), BlueOf(props.Color));
-    int index = ColorBox1->findData(colour);
-    if (index < 0) {
-        QPixmap swatch(14, 14);
-        swatch.fill(colour);
-        ColorBox1->addItem(QIcon(swatch), colour.name(), colour);
-        index = ColorBox1->count() - 1;
-    }
-    ColorBox1->setCurrentIndex(index);
-    auto selectValue = [](QComboBox* box, int value) {
-        const int found = box->findData(value);
-        if (found >= 0)
-            box->setCurrentIndex(found);
+    ColorBox1->setCurrentIndex(ColorBox1->findData(colour));
+    const auto selectValue = [](QComboBox* box, int value) {
+        box->setCurrentIndex(box->findData(value));
     };
-    selectValue(cboAlpha, props.Alpha);
+    if (withAlpha)
+        selectValue(cboAlpha, props.Alpha);
     selectValue(cboPenWidth, props.PenWidth);
     selectValue(cboDot, props.Dot);
     selectValue(cboRgnPattern, props.Pattern);
     selectValue(cboFontSize, props.FontSize);
-    const int font = cboFontName->findText(props.FontName);
-    if (font >= 0)
-        cboFontName->setCurrentIndex(font);
+    cboFontName->setCurrentIndex(cboFontName->findText(props.FontName));
     sbtnFontBold->setChecked(props.FontStyle & fsBold);
     sbtnFontItalic->setChecked(props.FontStyle & fsItalic);
     sbtnFontUnder->setChecked(props.FontStyle & fsUnderline);
@@ -540,12 +534,25 @@ void TToolPanel::ReadRegistry() {
     }
 }
 
-void TToolPanel::WriteRegistry() const {
+void TToolPanel::WriteRegistry(const DrawProps& props) const {
+    // A list left without a selection (an object's value it does not hold) stores the item of
+    // the current setting.
+    const auto shownIndex = [](const QComboBox* box, const QVariant& value) {
+        return box->currentIndex() >= 0 ? box->currentIndex() : box->findData(value);
+    };
     qv::Registry registry(SettingsKey);
-    registry.writeInteger(QStringLiteral("PenColor"), ColorBox1->currentIndex());
-    registry.writeInteger(QStringLiteral("PenWidth"), cboPenWidth->currentIndex());
-    registry.writeInteger(QStringLiteral("RgnPattern"), cboRgnPattern->currentIndex());
-    registry.writeString(QStringLiteral("FontName"), cboFontName->currentText());
-    registry.writeInteger(QStringLiteral("FontSize"), cboFontSize->currentIndex());
-    registry.writeInteger(QStringLiteral("FontStyle"), ReadDrawProps().FontStyle);
+    const auto write = [&](const QString& name, int index) {
+        if (index >= 0)
+            registry.writeInteger(name, index);
+    };
+    write(QStringLiteral("PenColor"),
+          shownIndex(ColorBox1,
+                     QColor(RedOf(props.Color), GreenOf(props.Color), BlueOf(props.Color))));
+    write(QStringLiteral("PenWidth"), shownIndex(cboPenWidth, props.PenWidth));
+    write(QStringLiteral("RgnPattern"), shownIndex(cboRgnPattern, props.Pattern));
+    registry.writeString(QStringLiteral("FontName"), cboFontName->currentIndex() >= 0
+                                                         ? cboFontName->currentText()
+                                                         : props.FontName);
+    write(QStringLiteral("FontSize"), shownIndex(cboFontSize, props.FontSize));
+    registry.writeInteger(QStringLiteral("FontStyle"), ReadDrawProps(props).FontStyle);
 }

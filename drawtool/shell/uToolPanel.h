@@ -26,10 +26,12 @@ public:
     void LoadGlyphs();
     // Shows the tool's button pressed (and its variant in place of the others).
     void ShowTool(int tool);
-    // The settings as the controls show them.
-    DrawProps ReadDrawProps() const;
-    // The controls show the settings.
-    void ShowDrawProps(const DrawProps& props);
+    // The settings as the controls show them; a list without a selection keeps the value of
+    // `unshown`.
+    DrawProps ReadDrawProps(const DrawProps& unshown) const;
+    // The controls show the settings; a list that does not hold a value is left without a
+    // selection. The transparency list is left alone unless withAlpha.
+    void ShowDrawProps(const DrawProps& props, bool withAlpha);
     void DrawPreview(const DrawProps& props);
     // Enables the tool buttons and settings; the needle controls also need an image of kind 2.
     void EnableTools(bool allowed, bool needleImage);
@@ -38,7 +40,8 @@ public:
 
     // The settings kept per user.
     void ReadRegistry();
-    void WriteRegistry() const;
+    // A list without a selection stores the item of the value in props.
+    void WriteRegistry(const DrawProps& props) const;
 
     QToolButton* ToolButton(int tool) const;
 

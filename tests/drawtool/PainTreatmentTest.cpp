@@ -3,7 +3,6 @@
 
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainTNS.h"
-#include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -100,33 +99,28 @@ TEST(PainNeedle, DocumentNeedlesArePlacedByTheirPoint) {
 
 TEST(PainNeedle, DropSnapsOrGoesBack) {
     NeedlePage page;
-    std::vector<QString> messages;
-    qv::ScopedMessageResponder responder([&](const qv::MessageRequest& r) {
-        messages.push_back(r.text);
-        return qv::MessageButton::Ok;
-    });
     TPainNeedle* onSt1 = page.click(1, st1);
     TPainNeedle* moving = page.click(1, st2);
     ASSERT_TRUE(onSt1 && moving);
     moving->MoveBy(0, -20); // tip now at (428, 280), nearest ST 1
-    moving->Drop();
-    EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.front(), QStringLiteral("Det går inte att sätta två nålar i samma punkt "
-                                               "\ni samma registrering. Nålen flyttas tillbaka."));
+    EXPECT_FALSE(moving->Drop());
     EXPECT_EQ(moving->Tip(), st2);
+    EXPECT_EQ(TPainNeedle::DuplicateDropMessage(),
+              QStringLiteral("Det går inte att sätta två nålar i samma punkt \ni samma "
+                             "registrering. Nålen flyttas tillbaka."));
     moving->MoveBy(5, 3);
-    moving->Drop();
+    EXPECT_TRUE(moving->Drop());
     EXPECT_EQ(moving->Tip(), st2);
     onSt1->MoveBy(0, 20);
-    onSt1->Drop(); // nearest is ST 2, taken by the same registration
+    EXPECT_FALSE(onSt1->Drop()); // nearest is ST 2, taken by the same registration
     EXPECT_EQ(onSt1->Tip(), st1);
 
+    // A free needle dropped by a taken point stays where it was dropped.
     TPainNeedle* free = page.click(1, QPoint(300, 300), true);
     ASSERT_TRUE(free);
     free->MoveBy(st1.x() - 300 + 4, st1.y() - 300);
-    free->Drop();
+    EXPECT_TRUE(free->Drop());
     EXPECT_EQ(free->Tip(), st1 + QPoint(4, 0));
-    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST(PainNeedle, WithoutTheTableNeedlesStayWhereTheyAre) {
@@ -229,4 +223,24 @@ TEST(PainUltra, AlwaysThirtyTwoSquareAndHint) {
     EXPECT_EQ(ultra.HintText, QStringLiteral("Hertz: 1, Pulse: 1, Minuter 10"));
     ultra.SetComment(QStringLiteral("knä"));
     EXPECT_EQ(ultra.HintText, QStringLiteral("Hertz: 1, Pulse: 1, Minuter 10\nknä"));
+}
+
+TEST(PainNeedle, KidneyOneIsReachedByNameNotByAClickInTheCorner) {
+    NeedlePage page;
+    page.imageIndex = 5;
+    // A click in the leg chart's empty corner snaps to a point drawn on the chart.
+    TPainNeedle* clicked = page.click(1, QPoint(4, 4));
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(clicked->Meridian == QStringLiteral("KI") && clicked->Point == 1);
+    EXPECT_GT(clicked->Tip().x() + clicked->Tip().y(), 0);
+    // A stored KI 1 is still placed on its point.
+    TNeedleData data;
+    data.PainID = 1;
+    data.X = -1;
+    data.Y = -1;
+    data.Meridian = QStringLiteral("KI");
+    data.Point = 1;
+    auto stored = TPainNeedle::Create(&page, data);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Tip(), QPoint(0, 0));
 }

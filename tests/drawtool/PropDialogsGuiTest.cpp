@@ -7,6 +7,7 @@
 #include "drawtool/dialogs/fPropSymbol.h"
 #include "drawtool/dialogs/fPropTNS.h"
 #include "drawtool/dialogs/fPropUltra.h"
+#include "drawtool/dialogs/uDialogPropertyEditor.h"
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainRgn.h"
 #include "drawtool/objects/uPainSymbol.h"
@@ -23,6 +24,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The objects open their dialogs through the editor the windows install.
+struct DialogEditorInstalled : ::testing::Environment {
+    void SetUp() override { InstallPropertyEditor(&DialogPropertyEditor()); }
+    void TearDown() override { InstallPropertyEditor(nullptr); }
+};
+const auto* const dialogEditor = ::testing::AddGlobalTestEnvironment(new DialogEditorInstalled);
 
 // Runs fill on the dialog as it would be shown, then presses the button.
 template <class Dialog>

@@ -94,6 +94,46 @@ TEST(GExStream, SavedPageReadsBackAsTheSamePage) {
     EXPECT_EQ(mainProps["BackGroundColor"].toInt(), clWhite);
 }
 
+// A page's data object carries its field set: names, types and display formats in order, and
+// records read after loading have those fields.
+TEST(GExStream, TheDataObjectStoresItsUserFields) {
+    TGExManager page;
+    auto* data = new TGExData(&page);
+    data->setObjectName("Data");
+    page.setData(data);
+    data->PatientUserFields()->Add("GAWeeks", TGExFieldDef::gftInteger);
+    data->PatientUserFields()->Add("BW", TGExFieldDef::gftFloat)->setDisplayFormat("#0.000");
+    data->PatientUserFields()->Add("CorrectedAgeCurve", TGExFieldDef::gftBoolean);
+    data->VisitUserFields()->Add("Weight", TGExFieldDef::gftFloat)->setDisplayFormat("##0.0##");
+    const QByteArray saved = TGExStreamer::save(&page);
+
+    std::unique_ptr<QObject> loaded(TGExStreamer::load(saved, nullptr));
+    auto* copy = qobject_cast<TGExData*>(qobject_cast<TGExManager*>(loaded.get())->Data());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(TGExStreamer::save(loaded.get()), saved);
+    const TGExFieldDefs* fields = copy->PatientUserFields();
+    ASSERT_EQ(fields->Count(), 3);
+    const struct {
+        const char* name;
+        TGExFieldType type;
+        const char* format;
+    } expected[] = {{"GAWeeks", TGExFieldDef::gftInteger, ""},
+                    {"BW", TGExFieldDef::gftFloat, "#0.000"},
+                    {"CorrectedAgeCurve", TGExFieldDef::gftBoolean, ""}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(fields->Item(i)->Name(), expected[i].name);
+        EXPECT_EQ(fields->Item(i)->FieldType(), expected[i].type);
+        EXPECT_EQ(fields->Item(i)->DisplayFormat(), expected[i].format);
+    }
+    // The records follow the stored set.
+    copy->Patient().FieldByKey("BW")->setAsFloat(1.75);
+    EXPECT_EQ(copy->Patient().FieldByKey("BW")->AsString(), "1,750");
+    TGExVisitData* visit = copy->AddVisit();
+    ASSERT_EQ(visit->UserCount(), 1);
+    EXPECT_EQ(visit->UserField(0)->FieldType(), TGExFieldDef::gftFloat);
+}
+
 TEST(GExStream, HandlersResolveByNameAndAMissingOneIsReportedOnce) {
     WarningCatcher catcher;
     Form form;
@@ -124,13 +164,18 @@ TEST(GExStream, HandlersResolveByNameAndAMissingOneIsReportedOnce) {
 // Registration accepts only an event's std::function type, and a lambda only through one that
 // it fits; everything else is refused when the page's code is compiled.
 template <typename F>
-concept Registrable = requires(TGExHandlerTable table, F f) { table.add(QString(), f); };
+concept Registrable = requires(TGExHandlerTable table, F f) {
+    table.add(QString(), f);
+};
 template <typename Event, typename F>
-concept RegistrableAs = requires(TGExHandlerTable table, F f) { table.add<Event>(QString(), f); };
+concept RegistrableAs = requires(TGExHandlerTable table, F f) {
+    table.add<Event>(QString(), f);
+};
 static_assert(Registrable<TGExDrawEvent>);
 static_assert(!Registrable<int>);
 static_assert(!Registrable<decltype([](QObject*, TGExManager*, TGExDrawEventType) {})>);
-static_assert(RegistrableAs<TGExDrawEvent, decltype([](QObject*, TGExManager*, TGExDrawEventType) {})>);
+static_assert(
+    RegistrableAs<TGExDrawEvent, decltype([](QObject*, TGExManager*, TGExDrawEventType) {})>);
 static_assert(!RegistrableAs<TGExDrawEvent, decltype([](QObject*, int) {})>);
 
 TEST(GExStream, AHandlerOfAnotherEventsTypeIsReportedAsSuch) {
@@ -145,9 +190,10 @@ TEST(GExStream, AHandlerOfAnotherEventsTypeIsReportedAsSuch) {
     QStringList texts;
     for (const Warning& w : catcher.warnings)
         texts << w.caption + ": " + w.text;
-    EXPECT_EQ(texts, (QStringList{"Streaming Error: Method Clicked does not fit the OnDraw event",
-                                  "Streaming Error: Method Drawn does not fit the OnMouseDown event",
-                                  "Streaming Error: Can not find Gone method"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Streaming Error: Method Clicked does not fit the OnDraw event",
+                           "Streaming Error: Method Drawn does not fit the OnMouseDown event",
+                           "Streaming Error: Can not find Gone method"}));
     auto* object = qobject_cast<TGExVisualObject*>(page.get());
     EXPECT_FALSE(object->OnDraw);
     EXPECT_FALSE(object->OnMouseDown);

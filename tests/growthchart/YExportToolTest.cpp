@@ -2,6 +2,9 @@
 #include "support/E2e.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,4 +37,48 @@ TEST(YmraExportTool, ExitStatusAndMessagesReachTheCaller) {
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// The premature sample through the tool: the page as PDF and JPEG, and its data with the ages
+// the page computed and the corrected-age visits it added.
+TEST(YmraExportTool, PrematureSampleWithItsCorrectedAges) {
+    QTemporaryDir dir;
+    const QString ini =
+        QStringLiteral(QV_FIXTURES_DIR "/../../../samples/growthchart/boy-preterm.ini");
+    const QString tool = qvtest::programPath("ymra-export");
+    QString output;
+    ASSERT_EQ(qvtest::runCommand(
+                  tool, {ini, "0", dir.filePath("page.pdf"), "--data", dir.filePath("data.json")},
+                  &output, 30000),
+              0)
+        << output.toStdString();
+    ASSERT_EQ(qvtest::runCommand(tool, {ini, "0", dir.filePath("page.jpg"), "--width", "420"},
+                                 &output, 30000),
+              0)
+        << output.toStdString();
+    const auto head = [&](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    };
+    EXPECT_EQ(head("page.pdf"), "%PDF");
+    EXPECT_EQ(head("page.jpg").left(2), QByteArray("\xFF\xD8"));
+
+    QFile json(dir.filePath("data.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonArray visits = QJsonDocument::fromJson(json.readAll())["visits"].toArray();
+    // Nine visits, all before two years, each with its corrected-age visit after them.
+    ASSERT_EQ(visits.size(), 18);
+    const QJsonObject first = visits[0].toObject();
+    // Born 2024-02-20 at 32+3, seen 2024-03-05: 14 days old, 53 days before term.
+    EXPECT_NEAR(first["CA"]["value"].toDouble(), 14 / 365.25, 1e-12);
+    EXPECT_NEAR(first["BA"]["value"].toDouble(), (14 - 53) / 365.25, 1e-12);
+    const int link = first["CorrectedAgeVisit"]["value"].toInt();
+    ASSERT_EQ(link, 9);
+    const QJsonObject corrected = visits[link].toObject();
+    EXPECT_TRUE(corrected["IsCorrectedAgeVisit"]["value"].toBool());
+    EXPECT_NEAR(corrected["CA"]["value"].toDouble(), (14 - 53) / 365.25, 1e-12);
+    EXPECT_EQ(corrected["HeightGA"]["text"].toString(), "43,5");
+    EXPECT_EQ(corrected["WeightGA"]["value"].toDouble(), 1.82);
+    EXPECT_EQ(corrected["HeadCircGA"]["value"].toDouble(), 30.5);
+    EXPECT_TRUE(corrected["Height"]["value"].isNull());
 }

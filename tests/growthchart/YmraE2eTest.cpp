@@ -105,4 +105,9 @@ TEST(YmraE2e, ThePrintFlagPrintsWithoutDialogAndEnds) {
     QString info;
     ASSERT_EQ(runCommand("pdfinfo", {pdf}, &info), 0) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    // Chart 0 is the child health care page 0-2 years, printed with the child's data.
+    QString text;
+    ASSERT_EQ(runCommand("pdftotext", {pdf, "-"}, &text), 0) << text.toStdString();
+    for (const char* expected : {"HUVUDOMFÅNG", "Födelseuppgifter", "Exempelsson", "Alva"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -8,7 +8,6 @@
 #include "drawtool/sheet/uPlainDrawToolState.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "platform/Jpeg.h"
-#include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 
 #include <QApplication>
@@ -62,6 +61,12 @@ int run(const Options& options) {
 
     TAkuTable table;
     TPlainDrawToolState state;
+    // What the tool would show in a box goes to standard error; questions are answered "Nej",
+    // so that nothing is deleted or overwritten on the user's behalf.
+    state.user.tell = [](const QString& message) {
+        err() << message << "\n";
+        err().flush();
+    };
     // The point table exists only with the acupuncture resource file, as in the tool.
     if (!qv::ResourceLibrary::locate(QStringLiteral("qdrawaku.dll")).isEmpty()) {
         table.Build();
@@ -108,13 +113,6 @@ int main(int argc, char* argv[]) {
     // Headless whatever the environment says: no window is ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Boxes the tool would show become lines on standard error, answered with their escape
-    // button so that nothing is deleted or overwritten on the user's behalf.
-    qv::ScopedMessageResponder messages([](const qv::MessageRequest& request) {
-        err() << request.text << "\n";
-        err().flush();
-        return request.escapeButton;
-    });
 
     const QStringList args = app.arguments().mid(1);
     Options options;

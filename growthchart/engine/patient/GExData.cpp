@@ -25,16 +25,46 @@ TGExFieldDef* TGExFieldDefs::Add(const QString& name, TGExFieldType type) {
     auto* def = new TGExFieldDef(this);
     def->setName(name.isEmpty() ? "Field" + QString::number(defs_.size()) : name);
     def->setFieldType(type);
-    connect(def, &TGExFieldDef::layoutChanged, this, &TGExFieldDefs::layoutChanged);
+    connect(def, &TGExFieldDef::layoutChanged, this, &TGExFieldDefs::changed);
     defs_.append(def);
-    emit layoutChanged();
+    changed();
     return def;
+}
+
+void TGExFieldDefs::Assign(const TGExFieldDefs& other) {
+    if (&other == this)
+        return;
+    BeginUpdate();
+    Clear();
+    for (const TGExFieldDef* def : other.defs_) {
+        TGExFieldDef* copy = Add(def->Name(), def->FieldType());
+        copy->setTitle(def->Title());
+        copy->setUnitName(def->UnitName());
+        copy->setDisplayFormat(def->DisplayFormat());
+        copy->setDisplayFactor(def->DisplayFactor());
+    }
+    EndUpdate();
+}
+
+void TGExFieldDefs::EndUpdate() {
+    if (updating_ > 0 && --updating_ == 0 && pending_)
+        changed();
+}
+
+void TGExFieldDefs::changed() {
+    if (updating_ > 0) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
+    emit layoutChanged();
 }
 
 void TGExFieldDefs::Delete(int index) {
     if (index < 0 || index >= defs_.size())
         return;
     delete defs_.takeAt(index);
+    // The records hold the definitions: they follow a removal at once, even inside an update.
     emit layoutChanged();
 }
 

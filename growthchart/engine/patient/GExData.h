@@ -1,6 +1,7 @@
 #pragma once
 // The patient and the patient's visits: built-in fields, user-defined fields, reading and
 // writing by name or index as variants, display formats, and the reading cycle with its hooks.
+#include "growthchart/engine/core/GExColl.h"
 #include "growthchart/engine/patient/GExCustDat.h"
 #include "platform/Variant.h"
 
@@ -16,7 +17,7 @@ public:
     using Exception::Exception;
 };
 
-class TGExFieldDef : public QObject {
+class TGExFieldDef : public TGExCollectionItem {
     Q_OBJECT
 public:
     enum TGExFieldType {
@@ -39,7 +40,7 @@ private:
     Q_PROPERTY(double DisplayFactor READ DisplayFactor WRITE setDisplayFactor)
 
 public:
-    explicit TGExFieldDef(QObject* owner = nullptr) : QObject(owner) {}
+    Q_INVOKABLE explicit TGExFieldDef(QObject* owner = nullptr) : TGExCollectionItem(owner) {}
 
     QString Name() const { return name_; }
     void setName(const QString& n);
@@ -67,11 +68,12 @@ private:
 
 using TGExFieldType = TGExFieldDef::TGExFieldType;
 
-// The user field definitions of the patient or of the visits.
-class TGExFieldDefs : public QObject {
+// The user field definitions of the patient or of the visits; a page definition stores them
+// as the list of each field's name, type and display format.
+class TGExFieldDefs : public TGExCollection {
     Q_OBJECT
 public:
-    explicit TGExFieldDefs(QObject* owner = nullptr) : QObject(owner) {}
+    explicit TGExFieldDefs(QObject* owner = nullptr) : TGExCollection(owner) {}
 
     // A new definition is named "Field" and its index.
     TGExFieldDef* Add(const QString& name = QString(),
@@ -83,12 +85,26 @@ public:
     int IndexOf(const QString& name) const; // case ignored; -1 when none
     // An integer key is the index, a string the name; nullptr when none.
     TGExFieldDef* Find(const qv::Variant& key) const;
+    // Replaces the definitions with copies of other's.
+    void Assign(const TGExFieldDefs& other);
+
+    int ItemCount() const override { return Count(); }
+    TGExCollectionItem* ItemAt(int index) const override { return Item(index); }
+    TGExCollectionItem* AddItem() override { return Add(); }
+    void ClearItems() override { Clear(); }
+    // The records are rebuilt once, at the end.
+    void BeginUpdate() override { ++updating_; }
+    void EndUpdate() override;
 
 signals:
     void layoutChanged();
 
 private:
+    void changed();
+
     QList<TGExFieldDef*> defs_;
+    int updating_ = 0;
+    bool pending_ = false;
 };
 
 // One value of a patient or visit record.
@@ -228,12 +244,16 @@ using TGExDataListener = std::function<void(TGExCustomData* data)>;
 
 class TGExData : public TGExCustomData {
     Q_OBJECT
+    Q_PROPERTY(TGExFieldDefs* PatientUserFields READ PatientUserFields WRITE setPatientUserFields)
+    Q_PROPERTY(TGExFieldDefs* VisitUserFields READ VisitUserFields WRITE setVisitUserFields)
 public:
     Q_INVOKABLE explicit TGExData(QObject* owner = nullptr);
     ~TGExData() override;
 
     TGExFieldDefs* PatientUserFields() const { return patientFields_; }
     TGExFieldDefs* VisitUserFields() const { return visitFields_; }
+    void setPatientUserFields(TGExFieldDefs* defs) { patientFields_->Assign(*defs); }
+    void setVisitUserFields(TGExFieldDefs* defs) { visitFields_->Assign(*defs); }
     TGExPatientData& Patient() { return patient_; }
     const TGExPatientData& Patient() const { return patient_; }
     TGExVisitList& Visits() { return visits_; }

@@ -1,6 +1,6 @@
 #pragma once
-// An image page on a white picture with registrations, driven by coordinates, and the message
-// boxes it shows answered and recorded.
+// An image page on a white picture with registrations, driven by coordinates. What the page asks
+// the user is answered and recorded, and so are the message boxes of windows tested on it.
 #include "drawtool/render/uRenderMode.h"
 #include "drawtool/sheet/uPainSheetModel.h"
 #include "drawtool/sheet/uPlainDrawToolState.h"
@@ -15,6 +15,13 @@ struct SheetFixture {
               return answer;
           }),
           sheet(state) {
+        state.user.answer = [this](const QString& question) {
+            messages << question;
+            return answer == qv::MessageButton::Yes;
+        };
+        state.user.tell = [this](const QString& message) {
+            messages << message;
+        };
         sheet.Background = QImage(width, height, QImage::Format_RGB32);
         sheet.Background.fill(Qt::white);
         sheet.Picture = sheet.Background.copy();

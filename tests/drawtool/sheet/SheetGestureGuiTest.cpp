@@ -5,6 +5,8 @@
 #include "drawtool/objects/uAkupunktur.h"
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainPen.h"
+#include "drawtool/objects/uPainRgn.h"
+#include "drawtool/objects/uPropertyEditor.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/VirtualKey.h"
 #include "support/Pixels.h"
@@ -108,6 +110,48 @@ TEST(SheetGesture, OneNeedlePerTablePointAndRegistration) {
         EXPECT_EQ(needle->Meridian, point.Meridian);
         EXPECT_EQ(needle->Point, point.Point);
     }
+
+    // A needle of registration 1 dragged onto its other needle's point goes back, and the page
+    // says why.
+    const APunkt& next = table.Points()[1];
+    ASSERT_EQ(next.Image, point.Image);
+    f.state.layerID = 1;
+    f.click(next.X, next.Y);
+    auto* moved = dynamic_cast<TPainNeedle*>(f.state.current);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->Tip(), QPoint(next.X, next.Y));
+    f.state.tool = ToolSelect;
+    f.messages.clear();
+    const QPoint body(moved->StartX + 24, moved->StartY + 14);
+    f.drag({body, body + QPoint(point.X - next.X, point.Y - next.Y)});
+    EXPECT_EQ(f.messages, QStringList{TPainNeedle::DuplicateDropMessage()});
+    EXPECT_EQ(moved->Tip(), QPoint(next.X, next.Y));
+}
+
+TEST(SheetGesture, RightClickHandsTheObjectToTheInstalledEditor) {
+    struct RecordingEditor : IPropertyEditor {
+        void EditRgn(TPainRgn& region) override { edited = &region; }
+        void EditSymbol(TPainSymbol&) override {}
+        void EditTNS(TPainTNS&) override {}
+        void EditUltra(TPainUltra&) override {}
+        void EditNeedle(TPainNeedle&) override {}
+        TPainGraphic* edited = nullptr;
+    } editor;
+    SheetFixture f;
+    f.layer(1);
+    f.state.layerID = 1;
+    f.state.tool = ToolRgnRect;
+    f.drag({{40, 40}, {120, 100}});
+    TPainGraphic* region = f.state.current;
+    ASSERT_NE(region, nullptr);
+    f.sheet.DeselectAll();
+    f.state.current = nullptr;
+
+    InstallPropertyEditor(&editor);
+    f.sheet.MouseDown(Qt::RightButton, false, 80, 70);
+    InstallPropertyEditor(nullptr);
+    EXPECT_EQ(editor.edited, region);
+    EXPECT_EQ(f.state.tool, ToolSelect);
 }
 
 TEST(SheetGesture, HiddenRegistrationIsNeitherPaintedNorHitAndComesBackInPlace) {
@@ -228,6 +272,47 @@ TEST(SheetGesture, SignedObjectDisablesEditingAndStaysPut) {
     EXPECT_TRUE(f.state.buttonsEnabled);
     f.sheet.KeyMoveSelected(qv::VK_DOWN);
     EXPECT_EQ(open->StartY, 122);
+}
+
+TEST(SheetGesture, ArrowKeysMoveWhatIsDrawnWithTheFrame) {
+    // Rectangles paint at their normalised box on the ARGB path: it must travel with the frame
+    // and the hit area. Drawn upwards, so the box is not simply the start and end point.
+    const struct {
+        const char* name;
+        int tool;
+        QPoint inside; // a painted pixel of the shape before the move
+    } cases[] = {
+        {"rectangle region", ToolRgnRect, {45, 60}},
+        {"pen rectangle", ToolPenRect, {41, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetFixture f;
+        TRenderModeScope argb(true);
+        f.layer(1);
+        f.state.layerID = 1;
+        f.state.props.Pattern = 1; // solid fill for the region
+        f.state.tool = c.tool;
+        f.drag({{100, 90}, {40, 40}});
+        TPainGraphic* g = f.state.current;
+        ASSERT_NE(g, nullptr);
+        f.sheet.DeselectAll();
+        ASSERT_TRUE(pixelIs(f.sheet.Picture, c.inside.x(), c.inside.y(), red, 40));
+        g->Selected = true;
+
+        for (int i = 0; i < 10; ++i)
+            f.sheet.KeyMoveSelected(qv::VK_RIGHT);
+        g->Selected = false;
+        f.sheet.Redraw();
+        // 20 pixels to the right: the old place is white, the same spot of the shape is red.
+        EXPECT_TRUE(pixelIs(f.sheet.Picture, c.inside.x(), c.inside.y(), white));
+        EXPECT_TRUE(pixelIs(f.sheet.Picture, c.inside.x() + 20, c.inside.y(), red, 40));
+        EXPECT_EQ(g->Bounds, NormalizeRect(g->StartEndRect()));
+        EXPECT_EQ(g->Bounds.Left, 60);
+        f.state.tool = ToolSelect;
+        f.sheet.SelectAt(c.inside.x() + 20, c.inside.y(), false);
+        EXPECT_EQ(f.state.current, g);
+    }
 }
 
 TEST(SheetGesture, DraggingTheBodyMovesAndAHandleResizes) {

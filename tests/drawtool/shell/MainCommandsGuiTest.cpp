@@ -196,6 +196,20 @@ TEST_F(MainFormTest, ClosingTheLastImageShowsTheWatermark) {
     EXPECT_EQ(fileBytes().count("<Image "), 0);
 }
 
+TEST_F(MainFormTest, AnImageWhoseObjectsAreAllDeletedClosesWithoutAQuestion) {
+    writeDocument(fileBytes().replace("Sign=\"1\"", "Sign=\"0\""));
+    ASSERT_TRUE(start());
+    for (const auto& g : sheet().Graphics)
+        g->Selected = true;
+    answer = qv::MessageButton::Yes;
+    sheet().DeleteSelected();
+    ASSERT_EQ(sheet().LiveCount(), 0);
+    messages.clear();
+    main().acCloseImage->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(main().pc->count(), 0);
+}
+
 TEST_F(MainFormTest, WatermarkIsCentredEvenWhenThePanelIsSmaller) {
     ASSERT_TRUE(start());
     TWatermarkPanel& mark = *main().panWatermark;

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing tool's windows started on a small document in a temporary folder, with their own
 // settings folder, an in-memory clipboard, and message boxes answered and recorded.
+#include "drawtool/sheet/uDrawSession.h"
 #include "drawtool/sheet/uPainSheetModel.h"
 #include "drawtool/shell/fLayer.h"
 #include "drawtool/shell/uMainForm.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         layers.reset();
+        session.reset();
         qv::Clipboard::setCurrent(nullptr);
         qv::ResourceLibrary::setProgramFolder(QString());
     }
@@ -52,9 +54,10 @@ protected:
     }
 
     bool start(bool debug = false) {
-        layers = std::make_unique<TfrmLayer>();
+        layers.reset();
+        session = std::make_unique<TDrawSession>(path);
+        layers = std::make_unique<TfrmLayer>(*session);
         TStartOptions options;
-        options.documentPath = path;
         options.debug = debug;
         started = layers->CreateMain(options);
         original = fileBytes();
@@ -82,6 +85,7 @@ protected:
         messages << request.text;
         return answer;
     }};
+    std::unique_ptr<TDrawSession> session;
     std::unique_ptr<TfrmLayer> layers;
     bool started = false;
 };

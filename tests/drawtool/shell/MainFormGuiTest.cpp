@@ -5,7 +5,7 @@
 
 #include "drawtool/dialogs/fPropRgn.h"
 #include "drawtool/objects/uPainText.h"
-#include "drawtool/shell/uHostProtocol.h"
+#include "drawtool/sheet/uHostProtocol.h"
 #include "platform/Registry.h"
 #include "platform/VirtualKey.h"
 
@@ -117,7 +117,7 @@ TEST_F(MainFormTest, CloseProtocol) {
         EXPECT_EQ(main().Closed(), c.closed);
         if (c.token.isEmpty()) {
             EXPECT_EQ(clipboard.text(), QStringLiteral("något annat"));
-            EXPECT_TRUE(main().tmrShutDown->isActive());
+            EXPECT_TRUE(session->PollTimer().isActive());
         } else {
             EXPECT_EQ(clipboard.text(), c.token);
             EXPECT_TRUE(clipboard.isPersistent());
@@ -131,16 +131,16 @@ TEST_F(MainFormTest, CloseProtocol) {
 
 TEST_F(MainFormTest, HostCloseRequestForThisPatientSavesWithoutAsking) {
     ASSERT_TRUE(start());
-    EXPECT_EQ(main().tmrShutDown->interval(), 2000);
+    EXPECT_EQ(session->PollTimer().interval(), 2000);
     drawStroke();
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#999999"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_FALSE(main().Closed());
     EXPECT_EQ(fileBytes(), original);
     EXPECT_EQ(clipboard.text(), QStringLiteral("QVDRAW_QUIT#999999"));
 
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_TRUE(main().Closed());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_NE(fileBytes(), original);
@@ -166,7 +166,7 @@ TEST_F(MainFormTest, HostCloseRequestWaitsForAnOpenDialog) {
             dialog.TrackBar1->setValue(6);
             dialog.memComment->setPlainText(QStringLiteral("Skrivs just nu"));
             clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-            main().PollClipboard();
+            session->PollClipboard();
             closedWhileOpen = main().Closed();
             dialog.btnSave->click();
             return dialog.result();
@@ -174,7 +174,7 @@ TEST_F(MainFormTest, HostCloseRequestWaitsForAnOpenDialog) {
         main().acProperties->trigger();
     }
     EXPECT_FALSE(closedWhileOpen);
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_TRUE(main().Closed());
     EXPECT_TRUE(fileBytes().contains("Vas1=\"6\""));
     EXPECT_TRUE(fileBytes().contains("Comment=\"Skrivs just nu\""));
@@ -187,13 +187,13 @@ TEST_F(MainFormTest, FailedSaveKeepsTheDrawingAndClaimsNoChange) {
     // The document's folder is gone when the tool saves.
     ASSERT_TRUE(QFile::remove(path));
     clipboard.setText(QStringLiteral("QVDRAW_QUIT#402117"));
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_FALSE(main().Closed());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_NE(clipboard.text(), hostprotocol::TokenChanged);
     EXPECT_FALSE(main().QuitRequested());
     // The same request is not acted on again, tick after tick.
-    main().PollClipboard();
+    session->PollClipboard();
     EXPECT_EQ(messages.size(), 1);
 
     // The user closes without saving: nothing claims a change.
@@ -249,6 +249,60 @@ TEST_F(MainFormTest, SettingsApplyToTheSelectedObject) {
     main().SettingChanged(QStringLiteral("Width"));
     EXPECT_EQ(stroke->Width, 8);
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 16);
+}
+
+TEST_F(MainFormTest, SelectingAnObjectShowsOnlyWhatTheListsHold) {
+    ASSERT_TRUE(start());
+    TToolPanel& panel = *main().ToolPanel();
+    panel.ColorBox1->setCurrentIndex(panel.ColorBox1->findData(QColor(Qt::blue)));
+    main().SettingChanged(QStringLiteral("Color"));
+    panel.cboAlpha->setCurrentIndex(panel.cboAlpha->findData(102));
+    main().SettingChanged(QStringLiteral("Alpha"));
+    const int blueIndex = panel.ColorBox1->currentIndex();
+    const int colours = panel.ColorBox1->count();
+
+    // A symbol shows its colour; the transparency stays for the next region.
+    TPainGraphic* symbol =
+        sheet().AddSymbol(main().CurrentLayerID(), QStringLiteral("qdrawstd.dll"), QString(),
+                          QString(), 200, 200, 0xFFFF0000u, 2);
+    ASSERT_NE(symbol, nullptr);
+    main().SelectTool(ToolSelect);
+    sheet().SelectAt(216, 216, false);
+    sheet().MouseUp(216, 216);
+    ASSERT_EQ(main().CurrentGraphic(), symbol);
+    EXPECT_EQ(panel.ColorBox1->currentData().value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(panel.cboAlpha->currentData().toInt(), 102);
+    EXPECT_EQ(main().CurrentDrawProps().Alpha, 102);
+    EXPECT_EQ(main().CurrentDrawProps().ColorArgb, 0x66FF0000u);
+
+    // A stroke whose colour and transparency the lists lack leaves both lists empty and the
+    // settings as they were; a width they hold is shown and taken.
+    panel.ColorBox1->setCurrentIndex(blueIndex);
+    main().SettingChanged(QStringLiteral("Color"));
+    drawStroke();
+    TPainGraphic* stroke = main().CurrentGraphic();
+    ASSERT_NE(stroke, nullptr);
+    stroke->SetColor(0x80123456u);
+    stroke->Alpha = 0x80;
+    stroke->Width = 8;
+    main().SelectTool(ToolSelect);
+    sheet().SelectAt(90, 112, false);
+    sheet().MouseUp(90, 112);
+    ASSERT_EQ(main().CurrentGraphic(), stroke);
+    EXPECT_EQ(panel.ColorBox1->currentIndex(), -1);
+    EXPECT_EQ(panel.ColorBox1->count(), colours);
+    EXPECT_EQ(panel.cboAlpha->currentIndex(), -1);
+    EXPECT_EQ(panel.cboPenWidth->currentData().toInt(), 8);
+    EXPECT_EQ(main().CurrentDrawProps().ColorArgb, 0x660000FFu);
+    EXPECT_EQ(main().CurrentDrawProps().PenWidth, 8);
+    EXPECT_EQ(stroke->ColorArgb, 0x80123456u);
+
+    // The colour kept is the one stored, by its place in the list.
+    main().close();
+    ASSERT_TRUE(main().Closed());
+    layers.reset();
+    qv::Registry registry(QStringLiteral("\\Software\\Quorvik\\QVDraw"));
+    EXPECT_EQ(registry.readInteger(QStringLiteral("PenColor"), -1), blueIndex);
 }
 
 TEST_F(MainFormTest, PreviewShowsTheCurrentSettings) {

@@ -72,6 +72,8 @@ protected:
               return qv::MessageButton::Ok;
           }) {
         qv::ResourceLibrary::setProgramFolder(folder.path());
+        // Pages that cannot be opened tell the user through the state, the picker by its boxes.
+        host.state.user.tell = [this](const QString& message) { messages << message; };
     }
     ~ResourcePickerTest() override { qv::ResourceLibrary::setProgramFolder(QString()); }
 

@@ -1,4 +1,4 @@
-#include "drawtool/shell/uHostProtocol.h"
+#include "drawtool/sheet/uHostProtocol.h"
 
 namespace hostprotocol {
 
