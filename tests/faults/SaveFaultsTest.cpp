@@ -118,8 +118,8 @@ protected:
     void SetUp() override {
         qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
         ASSERT_TRUE(folder.isValid());
-        // The pages and the document tell the user through the tool state's user.
-        state.user.tell = [this](const QString& message) { messages << message; };
+        // The document tells its user; the page export shows a message box.
+        state.user.tell = [this](const QString& text) { messages << text; };
     }
     void TearDown() override { qv::ResourceLibrary::setProgramFolder(QString()); }
 
@@ -133,8 +133,7 @@ protected:
         QVector<QPoint> stroke;
         for (int i = 0; i < 300; ++i)
             stroke.append(QPoint(i % 400, (i * 7) % 300));
-        host.pages[0]->AddPen(
-            {.PainID = 4, .Typ = ToolPen, .Dot = 0, .Width = 2, .Color = 0xFF000000u, .Coords = stroke});
+        host.pages[0]->AddPen(4, ToolPen, 0, 2, 0xFF000000u, stroke);
     }
 
     // Messages shown during `run`, as one text.
