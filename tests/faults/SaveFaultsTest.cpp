@@ -133,7 +133,8 @@ protected:
         QVector<QPoint> stroke;
         for (int i = 0; i < 300; ++i)
             stroke.append(QPoint(i % 400, (i * 7) % 300));
-        host.pages[0]->AddPen(4, ToolPen, 0, 2, 0xFF000000u, stroke);
+        host.pages[0]->AddPen(
+            {.PainID = 4, .Typ = ToolPen, .Dot = 0, .Width = 2, .Color = 0xFF000000u, .Coords = stroke});
     }
 
     // Messages shown during `run`, as one text.
