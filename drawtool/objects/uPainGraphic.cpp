@@ -243,6 +243,15 @@ void TPainGraphic::BuildRegion() {
     SetRectRegion();
 }
 
+bool TPainGraphic::IntersectsRect(const QRect& area) const {
+    return Region && Region->intersectsRect(area);
+}
+
+bool TPainGraphic::BoxIntersects(const TRect& box, const QRect& area) {
+    const TRect b = NormalizeRect(box);
+    return QRect(QPoint(b.Left, b.Top), QPoint(b.Right, b.Bottom)).intersects(area);
+}
+
 void TPainGraphic::SaveToXml(qvxml::TXMLImageType&) const {}
 
 void TPainGraphic::EditProperties() {}

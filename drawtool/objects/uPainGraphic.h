@@ -60,6 +60,12 @@ public:
     virtual void SaveToXml(qvxml::TXMLImageType& image) const;
     virtual void EditProperties();
 
+    // Whether the lasso rectangle (normalised, edges included) catches the object. Base: its
+    // hit region meets the rectangle.
+    virtual bool IntersectsRect(const QRect& area) const;
+    // The lasso deselects the object before testing it, rather than adding to the selection.
+    virtual bool LassoReplacesSelection() const { return false; }
+
     // The class name that save errors report.
     virtual QString ClassName() const = 0;
 
@@ -121,6 +127,8 @@ protected:
     bool ApplyHit(bool hit);
     void MarkChanged() const;
     void RepaintPage() const;
+    // The box (either order of its corners, edges included) meets the area.
+    static bool BoxIntersects(const TRect& box, const QRect& area);
     // The base handle numbering with a tolerance of 2 pixels.
     int BaseHandleAt(int x, int y) const;
     void SetRectRegion();

@@ -298,3 +298,7 @@ std::unique_ptr<TPainNeedle> TPainNeedle::Create(IPainOwner* owner, const TNeedl
     needle->deferLabel_ = false;
     return needle;
 }
+
+bool TPainNeedle::IntersectsRect(const QRect& area) const {
+    return BoxIntersects(StartEndRect(), area);
+}

@@ -55,6 +55,8 @@ enum TNeedleDirection : int { DirLeft = 0, DirRight = 1, DirUp = 2, DirDown = 3 
 class TPainNeedle : public TPainGraphic {
 public:
     explicit TPainNeedle(IPainOwner* owner);
+    // Caught by its body.
+    bool IntersectsRect(const QRect& area) const override;
     // Needles have no hint.
     void UpdateHint() override {}
     // Right and bottom edge excluded.

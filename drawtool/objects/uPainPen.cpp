@@ -234,3 +234,24 @@ void TPainPenArrow::Paint(QPainter* target) {
     });
     DrawSelection(SelLine, false);
 }
+
+bool TPainPen::IntersectsRect(const QRect& area) const {
+    return std::any_of(Points.begin(), Points.end(),
+                       [&](const QPoint& p) { return area.contains(p); });
+}
+
+namespace {
+
+bool endInArea(const TPainGraphic& g, const QRect& area) {
+    return area.contains(QPoint(g.StartX, g.StartY)) || area.contains(QPoint(g.EndX, g.EndY));
+}
+
+} // namespace
+
+bool TPainPenLine::IntersectsRect(const QRect& area) const {
+    return endInArea(*this, area);
+}
+
+bool TPainPenArrow::IntersectsRect(const QRect& area) const {
+    return endInArea(*this, area);
+}

@@ -11,6 +11,9 @@ public:
 
     explicit TPainPen(IPainOwner* owner) : TPainGraphic(owner) { Typ = ToolPen; }
     bool HitTest(int x, int y) override;
+    // Caught when one of its points lies in the area; the lasso decides it afresh.
+    bool IntersectsRect(const QRect& area) const override;
+    bool LassoReplacesSelection() const override { return true; }
     void MoveBy(int dx, int dy) override;
     void ResizeByKey(int key) override;
     void Paint(QPainter* target = nullptr) override;
@@ -49,6 +52,8 @@ class TPainPenLine : public TPainGraphic {
 public:
     explicit TPainPenLine(IPainOwner* owner) : TPainGraphic(owner) { Typ = ToolPenLine; }
     bool HitTest(int x, int y) override;
+    // Caught by either end.
+    bool IntersectsRect(const QRect& area) const override;
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void SaveToXml(qvxml::TXMLImageType& image) const override;
@@ -59,6 +64,8 @@ class TPainPenArrow : public TPainGraphic {
 public:
     explicit TPainPenArrow(IPainOwner* owner) : TPainGraphic(owner) { Typ = ToolPenArrow; }
     bool HitTest(int x, int y) override;
+    // Caught by either end.
+    bool IntersectsRect(const QRect& area) const override;
     void Paint(QPainter* target = nullptr) override;
     int HandleAt(int x, int y) override;
     void SaveToXml(qvxml::TXMLImageType& image) const override;

@@ -89,6 +89,10 @@ void TPainTNS::MoveBy(int dx, int dy) {
     }
 }
 
+bool TPainTNS::IntersectsRect(const QRect& area) const {
+    return BoxIntersects(StartEndRect(), area) || BoxIntersects(SecondBox(), area);
+}
+
 void TPainTNS::BuildRegion() {
     SetRectRegion();
     Bounds = NormalizeRect(StartEndRect());

@@ -5,6 +5,8 @@
 class TPainTNS : public TPainGraphic {
 public:
     explicit TPainTNS(IPainOwner* owner);
+    // Caught by either electrode.
+    bool IntersectsRect(const QRect& area) const override;
     void UpdateHint() override;
     // Records which electrode was hit.
     bool HitTest(int x, int y) override;

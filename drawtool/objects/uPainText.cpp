@@ -170,3 +170,7 @@ void TPainText::EditKey(int key, const QString& typed) {
     MarkChanged();
     RepaintPage();
 }
+
+bool TPainText::IntersectsRect(const QRect& area) const {
+    return BoxIntersects(StartEndRect(), area);
+}

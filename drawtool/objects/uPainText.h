@@ -5,6 +5,8 @@
 class TPainText : public TPainGraphic {
 public:
     explicit TPainText(IPainOwner* owner) : TPainGraphic(owner) {}
+    // Caught by its box.
+    bool IntersectsRect(const QRect& area) const override;
     bool Deselect() override;
     void NudgeByKey(int key) override;
     void Paint(QPainter* target = nullptr) override;

@@ -71,6 +71,8 @@ void TDrawSession::PollClipboard() {
     if (closing_ || closed_ || (DialogOpen && DialogOpen()))
         return;
     const QString text = qv::Clipboard::current().text();
+    if (OnPolled)
+        OnPolled();
     if (text == declinedRequest_ || !hostprotocol::IsQuitRequest(text, patientID_))
         return;
     quitRequested_ = true;

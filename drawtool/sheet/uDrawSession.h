@@ -57,6 +57,8 @@ public:
     const QTimer& PollTimer() const { return poll_; }
     void PollClipboard();
     std::function<bool()> DialogOpen;
+    // After each look at the clipboard (not while waiting for a dialog or a close).
+    std::function<void()> OnPolled;
 
 private:
     bool closeAllowed();

@@ -444,37 +444,21 @@ void TPainSheetModel::MouseUp(int x, int y) {
 void TPainSheetModel::lassoSelect(const QPoint& from, const QPoint& to) {
     const TRect lasso = NormalizeRect({from.x(), from.y(), to.x(), to.y()});
     const QRect area(QPoint(lasso.Left, lasso.Top), QPoint(lasso.Right, lasso.Bottom));
-    const auto boxHits = [&](const TRect& box) {
-        const TRect b = NormalizeRect(box);
-        return QRect(QPoint(b.Left, b.Top), QPoint(b.Right, b.Bottom)).intersects(area);
-    };
+    // An object that cannot be tested is passed over; the user hears of it once.
+    QString firstError;
     for (const auto& g : Graphics) {
         if (!g->Visible || g->Deleted || g->ReadOnly)
             continue;
         try {
-            if (dynamic_cast<TPainPen*>(g.get())) {
+            if (g->LassoReplacesSelection())
                 g->Deselect();
-                for (const QPoint& p : g->Points)
-                    if (area.contains(p)) {
-                        g->Selected = true;
-                        break;
-                    }
-            } else if (dynamic_cast<TPainPenLine*>(g.get()) ||
-                       dynamic_cast<TPainPenArrow*>(g.get())) {
-                if (area.contains(QPoint(g->StartX, g->StartY)) ||
-                    area.contains(QPoint(g->EndX, g->EndY)))
-                    g->Selected = true;
-            } else if (dynamic_cast<TPainText*>(g.get()) || dynamic_cast<TPainNeedle*>(g.get())) {
-                if (boxHits(g->StartEndRect()))
-                    g->Selected = true;
-            } else if (auto* tens = dynamic_cast<TPainTNS*>(g.get())) {
-                if (boxHits(tens->StartEndRect()) || boxHits(tens->SecondBox()))
-                    g->Selected = true;
-            } else if (g->Region && g->Region->intersectsRect(area)) {
+            if (g->IntersectsRect(area))
                 g->Selected = true;
-            }
         } catch (const std::exception& error) {
-            state_.User().Tell(QString::fromUtf8(error.what()));
+            if (firstError.isEmpty())
+                firstError = QString::fromUtf8(error.what());
         }
     }
+    if (!firstError.isEmpty())
+        state_.User().Tell(firstError);
 }

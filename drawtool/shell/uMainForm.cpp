@@ -127,6 +127,9 @@ bool TfrmMain::StartUp() {
     session_.OnClosed = [this] {
         sessionClosed();
     };
+    session_.OnPolled = [this] {
+        reportState(QStringLiteral("polled"));
+    };
     session_.StartPolling();
     setHintTimings();
     qApp->installEventFilter(this);
@@ -248,6 +251,7 @@ void TfrmMain::SelectTool(int tool) {
     if (tool != ToolNeedle)
         panel_->HideDirectionList();
     refreshToolCursor();
+    reportState(QStringLiteral("tool=%1").arg(tool));
 }
 
 void TfrmMain::refreshToolCursor() {
@@ -455,7 +459,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && !session_.Closed()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && pc && pc->isAncestorOf(widget))
-            QTimer::singleShot(0, &layers_, &TfrmLayer::RepaintList);
+            QTimer::singleShot(0, &layers_, [this] {
+                layers_.RepaintList();
+                const TPainSheetModel* sheet = ActiveSheet();
+                reportState(
+                    QStringLiteral("released objects=%1").arg(sheet ? sheet->LiveCount() : 0));
+            });
     }
     if (event->type() == QEvent::KeyPress && isActiveWindow() && !session_.Closed()) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -193,6 +193,9 @@ private:
     bool loadSymbol(const QString& dll, int index);
     // One line per control: name, position in the window, size.
     void reportLayout() const;
+    // With QVDRAW_REPORT_STATE set, "qvdraw2-state " and the line on standard output, for the
+    // end-to-end tests to wait on.
+    void reportState(const QString& line) const;
 
     TfrmLayer& layers_;
     TDrawSession& session_;

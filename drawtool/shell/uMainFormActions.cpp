@@ -283,6 +283,15 @@ void TfrmMain::setHintTimings() {
         widget->setToolTipDuration(HintShowMs);
 }
 
+void TfrmMain::reportState(const QString& line) const {
+    static const bool wanted = qEnvironmentVariableIsSet("QVDRAW_REPORT_STATE");
+    if (!wanted)
+        return;
+    QTextStream out(stdout);
+    out << "qvdraw2-state " << line << '\n';
+    out.flush();
+}
+
 void TfrmMain::reportLayout() const {
     QTextStream out(stdout);
     auto report = [&](const QString& name, const QWidget* widget) {

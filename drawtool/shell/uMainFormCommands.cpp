@@ -281,8 +281,10 @@ void TfrmMain::sessionClosed() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // The session's close steps: the question, the save, the token.
-    if (session_.Closed() || session_.Close())
+    if (session_.Closed() || session_.Close()) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    reportState(QStringLiteral("close refused"));
 }

@@ -21,7 +21,9 @@ namespace {
 const QString MainTitle = QStringLiteral("^Testperson$");
 const QString QuestionTitle = QStringLiteral("^Quorvik Rita$");
 
-void pause(int ms) {
+// Lets the test's own events run for a moment between two looks at a state; never a wait
+// for a result by itself.
+void processEventsFor(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -34,6 +36,7 @@ class DrawTool {
 public:
     DrawTool() : app(QStringLiteral("qvdraw2")) {
         app.setEnv(QStringLiteral("QVDRAW_REPORT_LAYOUT"), QStringLiteral("1"));
+        app.setEnv(QStringLiteral("QVDRAW_REPORT_STATE"), QStringLiteral("1"));
         path = dir.filePath(QStringLiteral("patient.xml"));
         QFile::copy(QStringLiteral(QV_FIXTURES_DIR "/shell-patient.xml"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -54,17 +57,46 @@ public:
         const QRegularExpression line(
             QStringLiteral("^qvdraw2-widget (\\S+) (-?\\d+) (-?\\d+) (\\d+) (\\d+)$"),
             QRegularExpression::MultilineOption);
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !places.contains(QStringLiteral("page0"))) {
-            output += app.output();
-            for (auto match = line.globalMatch(output); match.hasNext();) {
-                const auto m = match.next();
-                places[m.captured(1)] = QRect(m.captured(2).toInt(), m.captured(3).toInt(),
-                                              m.captured(4).toInt(), m.captured(5).toInt());
-            }
-            pause(100);
+        // The layout is printed at once; its page line comes last of what the tests use.
+        if (!waitForState(QRegularExpression(QStringLiteral("^qvdraw2-widget page0 "),
+                                             QRegularExpression::MultilineOption)))
+            return false;
+        for (auto match = line.globalMatch(output); match.hasNext();) {
+            const auto m = match.next();
+            places[m.captured(1)] = QRect(m.captured(2).toInt(), m.captured(3).toInt(),
+                                          m.captured(4).toInt(), m.captured(5).toInt());
         }
         return places.contains(QStringLiteral("page0"));
+    }
+
+    // Waits until the tool has printed a line matching the pattern since the last wait (the
+    // state lines of QVDRAW_REPORT_STATE, the layout lines of QVDRAW_REPORT_LAYOUT); the
+    // lines read stay in `output`.
+    bool waitForState(const QRegularExpression& pattern, int timeoutMs = 10000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            output += app.output();
+            const auto found = pattern.match(output, seen);
+            if (found.hasMatch()) {
+                seen = int(found.capturedEnd());
+                return true;
+            }
+            if (deadline.hasExpired())
+                return false;
+            processEventsFor(50);
+        }
+    }
+    // Later waits look only at what the tool prints from now on.
+    void skipOutput() {
+        output += app.output();
+        seen = int(output.size());
+    }
+    bool waitForState(const QString& line, int timeoutMs = 10000) {
+        return waitForState(QRegularExpression(QStringLiteral("^qvdraw2-state ") +
+                                                   QRegularExpression::escape(line) +
+                                                   QLatin1Char('$'),
+                                               QRegularExpression::MultilineOption),
+                            timeoutMs);
     }
 
     bool click(const QString& control) {
@@ -73,27 +105,28 @@ public:
             return false;
         }
         const QPoint centre = places[control].center();
-        const bool done = clickAt(window, centre.x(), centre.y());
-        pause(300);
-        return done;
+        return clickAt(window, centre.x(), centre.y());
     }
-    // A path on the page given in picture coordinates.
-    bool drawOnPage(const QList<QPoint>& points) {
+    // A path on the page given in picture coordinates; done when the page has taken the
+    // release and holds `objects` objects.
+    bool drawOnPage(const QList<QPoint>& points, int objects) {
         const QPoint corner = places[QStringLiteral("page0")].topLeft();
         QList<QPoint> path;
         for (const QPoint& p : points)
             path << corner + p;
-        const bool done = dragInWindow(window, path);
-        pause(300);
-        return done;
+        return dragInWindow(window, path) &&
+               waitForState(QStringLiteral("released objects=%1").arg(objects));
     }
+    // The fixture's page holds two strokes; each drawing adds one.
     void drawStroke() {
         ASSERT_TRUE(click(QStringLiteral("sbtnPen")));
-        ASSERT_TRUE(drawOnPage({{60, 100}, {80, 110}, {100, 120}, {120, 130}, {140, 135}}));
+        ASSERT_TRUE(waitForState(QStringLiteral("tool=2")));
+        ASSERT_TRUE(drawOnPage({{60, 100}, {80, 110}, {100, 120}, {120, 130}, {140, 135}}, 3));
     }
     void drawRegion() {
         ASSERT_TRUE(click(QStringLiteral("sbtnRgn")));
-        ASSERT_TRUE(drawOnPage({{200, 200}, {260, 200}, {260, 260}, {200, 260}, {200, 205}}));
+        ASSERT_TRUE(waitForState(QStringLiteral("tool=7")));
+        ASSERT_TRUE(drawOnPage({{200, 200}, {260, 200}, {260, 260}, {200, 260}, {200, 205}}, 4));
     }
     // "Arkiv" → "&Stäng", the last item of the menu.
     void closeFromMenu() {
@@ -119,7 +152,7 @@ public:
                 if (id.trimmed() != window)
                     return id.trimmed();
             }
-            pause(100);
+            processEventsFor(100);
         }
         return {};
     }
@@ -128,11 +161,16 @@ public:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // The token is on the clipboard once the tool has gone.
+    // The token is on the clipboard once the tool has gone (held there by its keeper).
     QString tokenAfterExit() {
         EXPECT_TRUE(app.waitForExit(15000)) << app.output().toStdString();
-        pause(300);
-        return clipboardText();
+        QDeadlineTimer deadline(5000);
+        QString text = clipboardText();
+        while (!text.startsWith(QStringLiteral("QVDRAW_")) && !deadline.hasExpired()) {
+            processEventsFor(50);
+            text = clipboardText();
+        }
+        return text;
     }
 
     E2eApp app;
@@ -141,6 +179,8 @@ public:
     QByteArray original;
     QString window;
     QString output;
+    // How much of `output` the waits have read.
+    int seen = 0;
     QHash<QString, QRect> places;
 };
 
@@ -185,9 +225,11 @@ TEST(DrawToolE2e, RequestForAnotherPatientIsIgnoredAndLookingWritesNothing) {
     REQUIRE_TOOL();
     DrawTool tool;
     ASSERT_TRUE(tool.start()) << tool.app.output().toStdString();
+    // Three looks at the clipboard from here: at least two see the request.
+    tool.skipOutput();
     ASSERT_TRUE(setClipboardText(QStringLiteral("QVDRAW_QUIT#999999")));
-    // Two polls of the clipboard.
-    pause(4500);
+    for (int look = 0; look < 3; ++look)
+        ASSERT_TRUE(tool.waitForState(QStringLiteral("polled")));
     ASSERT_TRUE(tool.app.running());
     EXPECT_EQ(clipboardText(), QStringLiteral("QVDRAW_QUIT#999999"));
     tool.closeFromMenu();
@@ -209,7 +251,7 @@ TEST(DrawToolE2e, AnsweringCancelKeepsTheToolOpenAndPolling) {
     DrawTool tool;
     ASSERT_TRUE(tool.start()) << tool.app.output().toStdString();
     tool.drawCloseAndAnswer(QStringLiteral("Escape"));
-    pause(1000);
+    ASSERT_TRUE(tool.waitForState(QStringLiteral("close refused")));
     ASSERT_TRUE(tool.app.running());
     EXPECT_EQ(tool.fileBytes(), tool.original);
     EXPECT_EQ(clipboardText(), QStringLiteral("test börjar"));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using qvtest::pixelIs;
 
@@ -215,6 +216,26 @@ TEST(SheetGesture, LassoSelectsTheSameBothWaysAndSkipsSignedObjects) {
         EXPECT_EQ(f.state.current, nullptr);
         EXPECT_EQ(f.sheet.Graphics.size(), 4u);
     }
+}
+
+TEST(SheetGesture, LassoTellsOfObjectsItCannotTestOnceAndGoesOn) {
+    struct Untestable : TPainGraphic {
+        using TPainGraphic::TPainGraphic;
+        bool IntersectsRect(const QRect&) const override {
+            throw std::runtime_error("Objektet kan inte prövas.");
+        }
+        QString ClassName() const override { return QStringLiteral("Untestable"); }
+    };
+    SheetFixture f;
+    f.layer(1);
+    f.sheet.AddGraphic(std::make_unique<Untestable>(&f.sheet));
+    f.sheet.AddGraphic(std::make_unique<Untestable>(&f.sheet));
+    TPainGraphic* line = f.line(1, 0xFFFF0000u, {20, 50}, {200, 50});
+    f.sheet.DeselectAll();
+    f.state.tool = ToolLasso;
+    f.drag({{10, 10}, {250, 100}});
+    EXPECT_EQ(f.messages, QStringList{QStringLiteral("Objektet kan inte prövas.")});
+    EXPECT_TRUE(line->Selected);
 }
 
 TEST(SheetGesture, DeletingThreeAndRestoringBringsAllBack) {
