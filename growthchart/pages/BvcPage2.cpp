@@ -1,4 +1,5 @@
 #include "growthchart/pages/BvcPage2.h"
+#include "growthchart/pages/BvcPage2GridLines.h"
 #include "growthchart/pages/BvcPage2Nomogram.h"
 
 #include "growthchart/app/GraphCatalogue.h"
@@ -66,6 +67,7 @@ TFormBvcPage2::TFormBvcPage2(QWidget* owner) : TMainGraphBvc(owner) {
                        if (kind == TGExGenericGraphObject::dkChildren && afterItems && Data())
                            DrawParentsNomogram(sender, manager, *Data());
                    }));
+    PublishBvcPage2GridLines(handlers());
     CreatePage("BvcPage2");
 }
 
