@@ -87,7 +87,8 @@ template <class Form> struct BvcPage {
     }
     // The page at px pixels per millimetre.
     QImage paint(int px) const {
-        QImage image(210 * px, 297 * px, QImage::Format_RGB32);
+        QImage image(int(manager().PageSizeX()) * px, int(manager().PageSizeY()) * px,
+                     QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         manager().Print(painter, TGExManager::gpsFitToPage | TGExManager::gpsKeepProportion);
