@@ -1,8 +1,10 @@
 // The child health care page 0-2 years with a premature child's 30 visits: the page drawn on
-// A4 at 300 dpi, as printing and image export do, and one data change of the 30 visits.
+// A4 at 300 dpi, as printing and image export do, and one data change of the 30 visits; and the
+// A3 sheet with the 0-2 and 2-7 year pages side by side, drawn at 300 dpi.
 #include "growthchart/engine/chart/GExMan.h"
 #include "growthchart/engine/patient/GExData.h"
 #include "growthchart/pages/BvcPage1.h"
+#include "growthchart/pages/BvcPage1Page2.h"
 
 #include <QImage>
 #include <QPainter>
@@ -54,5 +56,19 @@ void BvcPage1DataChangeOf30Visits(benchmark::State& state) {
         fill(*form.Data());
 }
 BENCHMARK(BvcPage1DataChangeOf30Visits)->Unit(benchmark::kMillisecond);
+
+// Both pages of the sheet drawn into its halves: about twice the work of one page.
+void BvcSheetRenderA3At300Dpi(benchmark::State& state) {
+    TFormBvcPage1Page2 sheet;
+    fill(*sheet.Data());
+    QImage image(4961, 3508, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        sheet.GraphManager()->Print(painter,
+                                    TGExManager::gpsFitToPage | TGExManager::gpsKeepProportion);
+    }
+}
+BENCHMARK(BvcSheetRenderA3At300Dpi)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,11 +42,6 @@ const QStringList zeroAsBlankFields = {"FatherHeight", "FatherWeight", "FatherHC
                                        "MotherHeight", "MotherWeight", "MotherHC",
                                        "BL",           "BW",           "BHCirc"};
 
-bool isCorrectedAgeVisit(const TGExVisitData& visit) {
-    const TGExCustomField* flag = OptionalField(visit, "IsCorrectedAgeVisit");
-    return flag && !flag->IsNull() && flag->AsBoolean();
-}
-
 // The days the child was born before term.
 double daysBeforeTerm(const TGExPatientData& patient) {
     return termDays - 7 * FieldNumber(OptionalField(patient, "GAWeeks")) -
@@ -61,7 +56,7 @@ TGExVisitData* correctedAgeVisitOf(TGExData& data, TGExVisitData& visit) {
     if (!link->IsNull()) {
         const int index = link->AsInteger();
         if (index >= 0 && index < data.Visits().Count() &&
-            isCorrectedAgeVisit(*data.Visits().Item(index)))
+            IsCorrectedAgeVisit(*data.Visits().Item(index)))
             return data.Visits().Item(index);
     }
     TGExVisitData* corrected = data.AddVisit();
@@ -177,7 +172,7 @@ void TFormBvcPage1::updateVisits(TGExData& data) {
     const int count = data.Visits().Count();
     for (int i = 0; i < count; ++i) {
         TGExVisitData& visit = *data.Visits().Item(i);
-        if (isCorrectedAgeVisit(visit))
+        if (IsCorrectedAgeVisit(visit))
             continue;
         TGExCustomField* dateField = visit.Fixed("DateVisit");
         // A visit without a date has no age to plot.

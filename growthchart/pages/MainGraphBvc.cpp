@@ -47,6 +47,11 @@ int GestationalWeeks(const TGExPatientData& patient) {
     return weeks == 0 ? 40 : weeks;
 }
 
+bool IsCorrectedAgeVisit(const TGExVisitData& visit) {
+    const TGExCustomField* flag = OptionalField(visit, "IsCorrectedAgeVisit");
+    return flag && !flag->IsNull() && flag->AsBoolean();
+}
+
 bool PrematureMode(const TGExPatientData& patient) {
     const TGExCustomField* curve = OptionalField(patient, "CorrectedAgeCurve");
     return GestationalWeeks(patient) <= 36 && curve && !curve->IsNull() && curve->AsBoolean();

@@ -43,5 +43,7 @@ TGExCustomField* OptionalField(const TGExVisitData& visit, const QString& name);
 double FieldNumber(const TGExCustomField* field);
 // Completed gestational weeks, an empty or 0 value counting as born at term (40 weeks).
 int GestationalWeeks(const TGExPatientData& patient);
+// A visit the page appended to carry another visit's corrected age.
+bool IsCorrectedAgeVisit(const TGExVisitData& visit);
 // "CorrectedAgeCurve" is set and the child was born in week 36 or earlier.
 bool PrematureMode(const TGExPatientData& patient);

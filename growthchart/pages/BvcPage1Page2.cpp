@@ -1,0 +1,89 @@
+#include "growthchart/pages/BvcPage1Page2.h"
+
+#include "growthchart/app/GraphCatalogue.h"
+#include "growthchart/engine/chart/GExMan.h"
+#include "growthchart/engine/draw/GCusDraw.h"
+#include "growthchart/engine/patient/GExData.h"
+
+#include <QPainter>
+
+QV_REGISTER_CHART_FORM(TFormBvcPage1Page2);
+
+TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
+                                 const QStringList& pageClasses)
+    : TCustomGraphForm(owner) {
+    handlers().add("SheetDraw", TGExDrawEvent([this](QObject* sender, TGExManager* manager,
+                                                     TGExDrawEventType type) {
+                       sheetDraw(sender, manager, type);
+                   }));
+    handlers().add("SheetDataChanged",
+                   TGExSomethingChangedEvent(
+                       [this](QObject*, TGExCustomData*, TGExDataChangedEventType type, bool) {
+                           if (type == dceBeforeNotifyChildren)
+                               sheetDataChanged();
+                       }));
+    for (const QString& pageClass : pageClasses) {
+        const QMetaObject* form = TGraphFormClasses::find(pageClass);
+        QObject* made = form ? form->newInstance() : nullptr;
+        auto* page = qobject_cast<TCustomGraphForm*>(made);
+        if (!page) {
+            delete made;
+            throw EGraphCatalogue("Sidan " + pageClass + " saknas i programmet.");
+        }
+        pages_.emplace_back(page);
+    }
+    LoadPage(name);
+    sheetDataChanged();
+}
+
+TFormMultiGraph::~TFormMultiGraph() {
+    // No page may free the sheet's data: every manager lets go of it before the pages go.
+    for (const auto& page : pages_)
+        if (TGExManager* manager = page->GraphManager())
+            manager->setData(nullptr);
+    pages_.clear();
+}
+
+TGExData* TFormMultiGraph::Data() const {
+    TGExManager* manager = GraphManager();
+    return manager ? qobject_cast<TGExData*>(manager->Data()) : nullptr;
+}
+
+void TFormMultiGraph::sheetDataChanged() {
+    TGExManager* sheet = GraphManager();
+    TGExCustomData* data = sheet ? sheet->Data() : nullptr;
+    if (!data || data == seen_)
+        return;
+    seen_ = data;
+    // Each page's manager announces the new data to its own page, which does its data work.
+    for (const auto& page : pages_)
+        if (TGExManager* manager = page->GraphManager())
+            manager->setData(data);
+}
+
+void TFormMultiGraph::sheetDraw(QObject* sender, TGExManager* manager, TGExDrawEventType type) {
+    auto* object = qobject_cast<TGExGenericVisualObject*>(sender);
+    TGCustomDrawer* drawer = manager ? manager->GDrawer() : nullptr;
+    if (type != deBeforeDraw || !object || !drawer || !drawer->hasCanvas() || pages_.empty())
+        return;
+    QPainter& painter = drawer->Canvas();
+    const QRect whole = object->GetPixelRect();
+    const int count = int(pages_.size());
+    for (int i = 0; i < count; ++i) {
+        TGExManager* page = pages_[size_t(i)]->GraphManager();
+        if (!page)
+            continue;
+        const int left = whole.left() + whole.width() * i / count;
+        const int right = whole.left() + whole.width() * (i + 1) / count;
+        const QRect half(left, whole.top(), right - left, whole.height());
+        painter.save();
+        page->Print(painter,
+                    TGExManager::gpsKeepProportion | TGExManager::gpsCenterH |
+                        TGExManager::gpsCenterV,
+                    half);
+        painter.restore();
+    }
+}
+
+TFormBvcPage1Page2::TFormBvcPage1Page2(QWidget* owner)
+    : TFormMultiGraph(owner, "BvcPage1Page2", {"TFormBvcPage1", "TFormBvcPage2"}) {}
