@@ -5,12 +5,12 @@
 #include "growthchart/app/YCommandLine.h"
 #include "growthchart/app/YDataJson.h"
 #include "growthchart/engine/chart/GExMan.h"
+#include "platform/AtomicFile.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QSaveFile>
 #include <optional>
 
 namespace ymra {
@@ -139,9 +139,8 @@ int runExport(const QStringList& args, QString& message, TGraphOrganisationsFile
         return ExportNotWritten;
     }
     if (!arguments->data.isEmpty()) {
-        QSaveFile file(arguments->data);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QJsonDocument(dataToJson(*host.Data())).toJson()) < 0 || !file.commit()) {
+        if (!qv::writeFileAtomically(arguments->data,
+                                     QJsonDocument(dataToJson(*host.Data())).toJson())) {
             message = "cannot write " + arguments->data;
             return ExportNotWritten;
         }
