@@ -210,6 +210,7 @@ std::vector<Readout> computeReadouts(const std::vector<MeasurementSample>& sampl
             continue;
         const double perDay = (r.value - previous.value) / double(days);
         r.velocity = perDay * (unit.endsWith("month") ? daysPerMonth : daysPerYear);
+        r.rateUnit = unit;
     }
     return readouts;
 }

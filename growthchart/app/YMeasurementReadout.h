@@ -58,6 +58,7 @@ struct Readout {
     SdsState sdsState = SdsState::NoReference;
     double sds = 0;
     std::optional<double> velocity; // per year, head circumference under 2 years per month
+    QString rateUnit;               // the velocity's unit, "cm/year" ...
     int flags = 0;
 };
 
