@@ -165,6 +165,12 @@ std::vector<Readout> readoutsOfPage(TGExManager& manager) {
     return all;
 }
 
+QString curvePointHint(TGExCustomCurve& curve, const TGExVisitData* visit) {
+    const TGExData* data = curve.EffectiveData();
+    const std::optional<Readout> readout = readoutOfPoint(curve, visit);
+    return data && readout ? pointHintText(*readout, data->Patient()) : QString();
+}
+
 QString swedishAgeText(double years) {
     const double days = std::floor(years * daysPerYear + 1e-9);
     const int months = int(std::floor(years * 12 + 1e-9));

@@ -28,6 +28,8 @@ std::vector<Readout> readoutsOfPage(TGExManager& manager);
 // "Vikt 7,90 kg · 6 mån · −0,4 SD (WHO 2006)" and the date on a second line; for a premature
 // child's visits in the first two years the corrected age too.
 QString pointHintText(const Readout& readout, const TGExPatientData& patient);
+// The hint of a curve point: pointHintText of its readout; empty when the point has none.
+QString curvePointHint(TGExCustomCurve& curve, const TGExVisitData* visit);
 // "1 år, 3 mån", "6 mån", "12 dagar".
 QString swedishAgeText(double years);
 // "+6,2", "−0,4" (a true minus sign), with the user's decimal separator.
