@@ -2,12 +2,16 @@
 // measurement, the age (also corrected for a premature child), the SD score and the reference;
 // a receiver of the point-hint notification may still put its own hint.
 #include "TestChartForms.h"
+#include "growthchart/app/ChartGraphControl.h"
+#include "growthchart/engine/chart/GExCurve.h"
+#include "support/Pixels.h"
 #include "growthchart/engine/chart/GExGraph.h"
 #include "growthchart/engine/chart/GExMan.h"
 #include "growthchart/engine/patient/GExData.h"
 #include "growthchart/pages/BvcPage1.h"
 #include "platform/Locale.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -99,4 +103,37 @@ TEST(PointHints, PrematureChildShowsTheCorrectedAge) {
     expectHint(corrected,
                "Vikt 4,50 kg · 2 mån \\(korrigerad 14 dagar\\) · \\+[0-9],[0-9] SD \\(WHO 2006\\)"
                "\n2024-03-11");
+}
+
+// A weight of 14 kg at 6 months (beyond +5 SD, yet inside the chart) gets a warning ring on
+// screen; the printed page has none, and a plausible weight has none either.
+TEST(PointHints, FlaggedPointsAreRingedOnScreenOnly) {
+    const QColor ring(255, 140, 0);
+    for (const double weight : {14.0, 7.9}) {
+        SCOPED_TRACE(weight);
+        HintPage page(true, 40, 183, weight, 67);
+        page.form.resize(700, 900);
+        page.form.show();
+        TChartGraphControl* control = page.form.Graph();
+        control->grab(); // painted once: the pixel conversion of the shown zoom
+        auto* curve = qobject_cast<TGExCustomCurve*>(page.form.GraphManager()->FindByName("CurveWeight"));
+        ASSERT_NE(curve, nullptr);
+        curve->BuildPoints();
+        ASSERT_FALSE(curve->Points().isEmpty());
+        const TCurvePoint& p = curve->Points().first();
+        const QPointF mm = qobject_cast<TGExVisualObject*>(curve->parent())->pageOriginMM() +
+                           QPointF(double(p.X), double(p.Y));
+        const QPoint at = (mm * page.form.GraphBox()->pixelsPerMM()).toPoint();
+        const QImage screen = control->grab().toImage();
+        const QRect around(at - QPoint(20, 20), QSize(41, 41));
+        EXPECT_EQ(qvtest::countPixels(screen, around, ring, 40) > 0, weight > 10);
+
+        QImage printed(210 * 4, 297 * 4, QImage::Format_RGB32);
+        printed.fill(Qt::white);
+        QPainter painter(&printed);
+        page.form.GraphManager()->Print(painter, TGExManager::gpsFitToPage |
+                                                     TGExManager::gpsKeepProportion);
+        painter.end();
+        EXPECT_EQ(qvtest::countPixels(printed, printed.rect(), ring, 40), 0);
+    }
 }
