@@ -5,7 +5,6 @@
 #include "drawtool/sheet/uPlainDrawToolState.h"
 #include "drawtool/sheet/uPlainSheetHost.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/MessageBox.h"
 #include "platform/ResourceLibrary.h"
 
 namespace {
@@ -21,11 +20,8 @@ struct Tool {
         }
     }
     TAkuTable table;
+    // Its user answers no question with yes and reads no message.
     TPlainDrawToolState state;
-    // Boxes are answered with their escape button, as a user who dares nothing would.
-    qv::ScopedMessageResponder messages{[](const qv::MessageRequest& request) {
-        return request.escapeButton;
-    }};
 };
 
 QByteArray openAndSave(const QByteArray& bytes, Tool& tool, bool draw) {

@@ -45,6 +45,10 @@ QString nameFromBuffer(const unsigned char* buffer) {
     return Locale::decodeAnsi(QByteArray(reinterpret_cast<const char*>(buffer + 1), buffer[0]));
 }
 
+template <class T> bool aligned(const T* address) {
+    return reinterpret_cast<quintptr>(address) % alignof(T) == 0;
+}
+
 // A device-independent bitmap without the file header gets one, so the BMP reader takes it.
 QByteArray withFileHeader(const QByteArray& dib) {
     if (dib.size() < 16)
@@ -316,6 +320,11 @@ const QvResourceTable* ResourceLibrary::checkedTable() {
         refuse(QStringLiteral("resurstabellen ligger utanför biblioteket."));
         return nullptr;
     }
+    // A compiler lays tables out aligned; anything else is damage, and reading it is undefined.
+    if (t && !aligned(t)) {
+        refuse(QStringLiteral("resurstabellen ligger på en ogiltig adress."));
+        return nullptr;
+    }
     if (!t || t->magic != QV_RESOURCE_TABLE_MAGIC || t->version != QV_RESOURCE_TABLE_VERSION ||
         t->entrySize != sizeof(QvResourceEntry) || t->entryCount > maxEntries ||
         (t->entryCount > 0 && !t->entries)) {
@@ -325,6 +334,10 @@ const QvResourceTable* ResourceLibrary::checkedTable() {
     if (t->entryCount > 0 &&
         !inside(t->entries, quint64(t->entryCount) * sizeof(QvResourceEntry))) {
         refuse(QStringLiteral("resurstabellens poster ligger utanför biblioteket."));
+        return nullptr;
+    }
+    if (t->entryCount > 0 && !aligned(t->entries)) {
+        refuse(QStringLiteral("resurstabellens poster ligger på en ogiltig adress."));
         return nullptr;
     }
     for (quint32 i = 0; i < t->entryCount; ++i) {

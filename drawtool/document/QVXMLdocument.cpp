@@ -449,6 +449,24 @@ void printCopy(const std::string& xml, int depth, const std::string& unit, Docum
     }
 }
 
+void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
+              DocumentWriter& writer);
+
+// The children of an element written anew, one to a line as the file lays out its elements,
+// and the break before the end tag. With a kept text among them the content is mixed and
+// printed as it stands: layout would add to the text on every save.
+void printChildren(const TXMLNewElement& element, int depth, const std::string& unit,
+                   DocumentWriter& writer) {
+    const bool mixed = std::any_of(element.children.begin(), element.children.end(),
+                                   [](const auto& child) { return isKeptText(*child); });
+    const std::string layout = mixed ? std::string() : unit;
+    for (const auto& child : element.children) {
+        indent(writer, depth + 1, layout);
+        printNew(*child, depth + 1, layout, writer);
+    }
+    indent(writer, depth, layout);
+}
+
 // Prints an element written anew the way the tree prints its elements after layOut.
 void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
               DocumentWriter& writer) {
@@ -477,14 +495,7 @@ void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
         return;
     }
     writer.writePlain(">");
-    const bool mixed = std::any_of(element.children.begin(), element.children.end(),
-                                   [](const auto& child) { return isKeptText(*child); });
-    const std::string layout = mixed ? std::string() : unit;
-    for (const auto& child : element.children) {
-        indent(writer, depth + 1, layout);
-        printNew(*child, depth + 1, layout, writer);
-    }
-    indent(writer, depth, layout);
+    printChildren(element, depth, unit, writer);
     writer.writePlain("</");
     writer.writePlain(element.name);
     writer.writePlain(">");
@@ -524,13 +535,7 @@ void printRootWithNewImages(pugi::xml_node root, pugi::xml_node images,
             continue;
         }
         writeText(writer, startTag(images, false));
-        const int depth = elementDepth(images);
-        const std::string unit = indentBefore(images);
-        for (const auto& image : newImages.children) {
-            indent(writer, depth + 1, unit);
-            printNew(*image, depth + 1, unit, writer);
-        }
-        indent(writer, depth, unit);
+        printChildren(newImages, elementDepth(images), indentBefore(images), writer);
         writeText(writer, std::string("</") + images.name() + ">");
     }
     writeText(writer, std::string("</") + root.name() + ">");

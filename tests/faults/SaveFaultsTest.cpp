@@ -118,6 +118,8 @@ protected:
     void SetUp() override {
         qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
         ASSERT_TRUE(folder.isValid());
+        // The document tells its user; the page export shows a message box.
+        state.user.tell = [this](const QString& text) { messages << text; };
     }
     void TearDown() override { qv::ResourceLibrary::setProgramFolder(QString()); }
 
