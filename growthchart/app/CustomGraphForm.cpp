@@ -1,6 +1,7 @@
 #include "growthchart/app/CustomGraphForm.h"
 
 #include "growthchart/app/PageDefinition.h"
+#include "growthchart/app/YCurveReadouts.h"
 #include "growthchart/engine/chart/GExText.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
@@ -238,8 +239,16 @@ void TCustomGraphForm::GraphGraphMouseAction(QObject*, TGraphMouseAction action,
 void TCustomGraphForm::GraphShowHint(QObject*, TGExGenericVisualObject* object, TGPointValue x,
                                      TGPointValue y, QString& hint, bool&) {
     const QPointF origin = object ? object->pageOriginMM() : QPointF();
-    if (auto point = CurvePointAt(origin + QPointF(double(x), double(y))))
-        DoPointHint(*point, hint);
+    auto point = CurvePointAt(origin + QPointF(double(x), double(y)));
+    if (!point)
+        return;
+    // The measurement's readout, unless the receivers of the notification give their own.
+    if (point->Curve) {
+        const QString readout = ymra::curvePointHint(*point->Curve, point->Visit);
+        if (!readout.isEmpty())
+            hint = readout;
+    }
+    DoPointHint(*point, hint);
 }
 
 void TCustomGraphForm::GraphMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers,

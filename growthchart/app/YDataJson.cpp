@@ -55,4 +55,51 @@ QJsonObject dataToJson(const TGExData& data) {
     return {{"patient", recordToJson(data.Patient())}, {"visits", visits}};
 }
 
+namespace {
+
+QString sdsStateName(SdsState state) {
+    switch (state) {
+    case SdsState::Scored:
+        return QStringLiteral("scored");
+    case SdsState::OutsideAgeRange:
+        return QStringLiteral("outside age range");
+    default:
+        return QStringLiteral("no reference");
+    }
+}
+
+QJsonValue number(std::optional<double> v) {
+    return v && std::isfinite(*v) ? QJsonValue(*v) : QJsonValue();
+}
+
+} // namespace
+
+void addReadoutsToJson(QJsonObject& json, const TGExData& data,
+                       const std::vector<Readout>& readouts) {
+    QJsonArray list;
+    for (const Readout& r : readouts) {
+        int visit = -1;
+        for (int i = 0; i < data.Visits().Count() && visit < 0; ++i)
+            if (data.Visits().Item(i) == r.visit)
+                visit = i;
+        const bool scored = r.sdsState == SdsState::Scored;
+        list.append(QJsonObject{
+            {"visit", visit},
+            {"date", r.date.isValid() ? QJsonValue(r.date.toString(Qt::ISODate)) : QJsonValue()},
+            {"field", r.field},
+            {"value", number(r.value)},
+            {"unit", measureUnit(r.kind)},
+            {"age", number(r.age)},
+            {"sds", scored ? number(r.sds) : QJsonValue()},
+            {"sdsState", sdsStateName(r.sdsState)},
+            {"record", r.record.isEmpty() ? QJsonValue() : QJsonValue(r.record)},
+            {"source", r.source.isEmpty() ? QJsonValue() : QJsonValue(r.source)},
+            {"velocity", number(r.velocity)},
+            {"velocityUnit", r.velocity ? QJsonValue(r.rateUnit) : QJsonValue()},
+            {"flags", QJsonArray::fromStringList(flagNames(r.flags))},
+        });
+    }
+    json.insert("readouts", list);
+}
+
 } // namespace ymra

@@ -8,6 +8,17 @@
 //
 // Dates are written as yyyy-MM-dd (with the time when it is not midnight), empty fields as
 // null; stream fields are left out.
+//
+// The readouts of the page's curves follow as "readouts", one per visit and measurement:
+//
+//   {"visit": 3, "date": "2026-05-01", "field": "Weight", "value": 79, "unit": "kg",
+//    "age": 0.58, "sds": 31.2, "sdsState": "scored", "record": "ZEB-WLG", "source": "WHO 2006",
+//    "velocity": 120.5, "velocityUnit": "kg/year", "flags": ["sds beyond 5"]}
+//
+// "sdsState" is "scored", "outside age range" (sds null) or "no reference"; velocity is null
+// without a previous measurement at least 4 weeks before.
+#include "growthchart/app/YMeasurementReadout.h"
+
 #include <QJsonObject>
 
 class TGExData;
@@ -15,5 +26,7 @@ class TGExData;
 namespace ymra {
 
 QJsonObject dataToJson(const TGExData& data);
+void addReadoutsToJson(QJsonObject& json, const TGExData& data,
+                       const std::vector<Readout>& readouts);
 
 } // namespace ymra

@@ -3,6 +3,7 @@
 #include "growthchart/app/GraphX.h"
 #include "growthchart/app/YChartStart.h"
 #include "growthchart/app/YCommandLine.h"
+#include "growthchart/app/YCurveReadouts.h"
 #include "growthchart/app/YDataJson.h"
 #include "growthchart/engine/chart/GExMan.h"
 #include "platform/AtomicFile.h"
@@ -139,8 +140,9 @@ int runExport(const QStringList& args, QString& message, TGraphOrganisationsFile
         return ExportNotWritten;
     }
     if (!arguments->data.isEmpty()) {
-        if (!qv::writeFileAtomically(arguments->data,
-                                     QJsonDocument(dataToJson(*host.Data())).toJson())) {
+        QJsonObject json = dataToJson(*host.Data());
+        addReadoutsToJson(json, *host.Data(), readoutsOfPage(*manager));
+        if (!qv::writeFileAtomically(arguments->data, QJsonDocument(json).toJson())) {
             message = "cannot write " + arguments->data;
             return ExportNotWritten;
         }

@@ -2,6 +2,8 @@
 
 #include "growthchart/app/GraphX.h"
 #include "growthchart/app/YChartStart.h"
+#include "growthchart/app/YCurveReadouts.h"
+#include "growthchart/engine/chart/GExMan.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -86,6 +88,11 @@ TForm1::TForm1(const TYmraCommandLine& commandLine, TGraphOrganisationsFile* cat
     printButton_ = new QPushButton(QStringLiteral("&Utskrift"), panel);
     printButton_->setObjectName("Button2");
     printButton_->setGeometry(255, 6, 58, 22);
+    checkLabel_ = new QLabel(panel);
+    checkLabel_->setObjectName("CheckLabel");
+    checkLabel_->setGeometry(325, 8, 2000, 18);
+    checkLabel_->setStyleSheet("color: #b35900; font-weight: bold");
+    checkLabel_->hide();
 
     graph_ = new TBvcSchoolGraph(this, catalogue);
     graph_->setObjectName("XBvcGraph1");
@@ -159,6 +166,7 @@ bool TForm1::Start() {
         selectChart(commandLine_.ChartNumber());
         readIniFile();
     });
+    updateCheckLine();
     QStringList names;
     for (int i = 0; i < comboBox_->count(); ++i)
         names << comboBox_->itemText(i);
@@ -197,6 +205,16 @@ void TForm1::comboBox1Change(int index) {
         attributes->put_AgeRangeIndex(index).throwIfFailed();
         attributes->Apply().throwIfFailed();
     });
+    updateCheckLine();
+}
+
+void TForm1::updateCheckLine() {
+    TCustomGraphForm* form = graph_->Host()->CurrentGraph();
+    TGExManager* manager = form ? form->GraphManager() : nullptr;
+    const QString line = manager ? ymra::checkLine(ymra::readoutsOfPage(*manager)) : QString();
+    checkLabel_->setText(line);
+    checkLabel_->setToolTip(line);
+    checkLabel_->setVisible(!line.isEmpty());
 }
 
 void TForm1::printWithDialog() {

@@ -42,6 +42,9 @@ public:
     QAction* ZHAct() const { return zhAct_; }
     QAction* ZWAct() const { return zwAct_; }
     QAction* XGPrint() const { return printAct_; }
+    // "Kontrollera: vikt 2026-05-01 (+6,2 SD)": the visits with implausible values on the shown
+    // chart; empty and hidden when there are none.
+    QLabel* CheckLabel() const { return checkLabel_; }
     void setReporter(Reporter reporter);
 
     static const QString applicationTitle;
@@ -55,6 +58,7 @@ private:
     void readIniFile();
     void comboBox1Change(int index);
     void printWithDialog();
+    void updateCheckLine();
     // Runs a step; a failure is shown in a message box. False when it failed.
     bool run(const std::function<void()>& step);
     void report(const QString& line) const;
@@ -62,6 +66,7 @@ private:
     TYmraCommandLine commandLine_;
     TBvcSchoolGraph* graph_;
     QLabel* label_;
+    QLabel* checkLabel_;
     QComboBox* comboBox_;
     QToolButton* zoomHeight_;
     QToolButton* zoomWidth_;

@@ -328,8 +328,10 @@ TEST(TGraphX, PointEventsGoToTheConnectedSink) {
 
     QString hint = "x";
     bool show = true;
-    form->GraphShowHint(nullptr, main, at.x(), at.y(), hint, show); // no sink: nothing
-    EXPECT_EQ(hint, "x");
+    // No sink: the measurement's own readout (the chart draws no reference to score against).
+    form->GraphShowHint(nullptr, main, at.x(), at.y(), hint, show);
+    EXPECT_TRUE(hint.startsWith("Vikt 5") && hint.endsWith(" kg · 2 år · ingen SD-referens"))
+        << hint.toStdString();
     Sink sink;
     h.host.Advise(&sink);
     form->GraphShowHint(nullptr, main, at.x(), at.y(), hint, show);

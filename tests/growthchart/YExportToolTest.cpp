@@ -81,4 +81,67 @@ TEST(YmraExportTool, PrematureSampleWithItsCorrectedAges) {
     EXPECT_EQ(corrected["WeightGA"]["value"].toDouble(), 1.82);
     EXPECT_EQ(corrected["HeadCircGA"]["value"].toDouble(), 30.5);
     EXPECT_TRUE(corrected["Height"]["value"].isNull());
+
+    // The corrected-age point keeps its visit's date; before term it lies outside the reference.
+    json.seek(0);
+    const QJsonArray readouts = QJsonDocument::fromJson(json.readAll())["readouts"].toArray();
+    QJsonObject atCorrectedAge;
+    for (const QJsonValue& r : readouts)
+        if (r["field"].toString() == "HeightGA" && r["visit"].toInt() == link)
+            atCorrectedAge = r.toObject();
+    EXPECT_EQ(atCorrectedAge["date"].toString(), "2024-03-05");
+    EXPECT_EQ(atCorrectedAge["sdsState"].toString(), "outside age range");
+    EXPECT_TRUE(atCorrectedAge["sds"].isNull());
+}
+
+// The readouts in the data file: a weight typed as 79 for 7.9 and a height 1.5 cm below the
+// previous one are flagged, scored against the page's references, with velocities between
+// visits.
+TEST(YmraExportTool, DataGivesSdScoresVelocitiesAndFlags) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("patient.ini");
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[PatientData]\nIsMale=0\nBirthDate=2025-11-01\nGAWeeks=40\n"
+                   "[VisitData]\nV1=A\nV2=B\nV3=C\n"
+                   "[A]\nDateVisit=2026-01-01\nWeight=4.5\nHeight=55\n"
+                   "[B]\nDateVisit=2026-05-01\nWeight=79\nHeight=62\n"
+                   "[C]\nDateVisit=2026-06-01\nWeight=7.2\nHeight=60.5\n");
+    }
+    QString output;
+    ASSERT_EQ(qvtest::runCommand(qvtest::programPath("ymra-export"),
+                                 {ini, "0", dir.filePath("page.png"), "--width", "50", "--data",
+                                  dir.filePath("data.json")},
+                                 &output, 30000),
+              0)
+        << output.toStdString();
+    QFile json(dir.filePath("data.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonArray readouts = QJsonDocument::fromJson(json.readAll())["readouts"].toArray();
+    const auto find = [&](const char* field, int visit) {
+        for (const QJsonValue& r : readouts)
+            if (r["field"].toString() == field && r["visit"].toInt() == visit)
+                return r.toObject();
+        ADD_FAILURE() << field << " of visit " << visit << " missing";
+        return QJsonObject();
+    };
+    const QJsonObject typo = find("Weight", 1);
+    EXPECT_GT(typo["sds"].toDouble(), 5);
+    EXPECT_EQ(typo["record"].toString(), "ZEB-WLG");
+    EXPECT_EQ(typo["source"].toString(), "WHO 2006");
+    EXPECT_EQ(typo["flags"].toArray(), QJsonArray{"sds beyond 5"});
+    EXPECT_EQ(typo["date"].toString(), "2026-05-01");
+
+    const QJsonObject first = find("Weight", 0);
+    EXPECT_EQ(first["flags"].toArray(), QJsonArray{});
+    EXPECT_NEAR(first["sds"].toDouble(), -1.0, 0.1);
+    EXPECT_TRUE(first["velocity"].isNull());
+
+    // 7 cm in 120 days.
+    const QJsonObject grown = find("Height", 1);
+    EXPECT_NEAR(grown["velocity"].toDouble(), 7.0 / 120 * 365.25, 1e-9);
+    EXPECT_EQ(grown["velocityUnit"].toString(), "cm/year");
+    EXPECT_EQ(grown["flags"].toArray(), QJsonArray{});
+    EXPECT_EQ(find("Height", 2)["flags"].toArray(), QJsonArray{"height decrease"});
 }

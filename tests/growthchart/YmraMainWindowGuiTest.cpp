@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,20 @@ TEST_F(MainWindowTest, FillsTheChartSwitchesKeepingTheDataZoomsAndDeletesTheIni)
         EXPECT_TRUE(QFile::exists(ini));
     }
     EXPECT_FALSE(QFile::exists(ini));
+}
+
+// A visit dated before the birth date is named in the check line; without one the line is hidden.
+TEST_F(MainWindowTest, TheCheckLineNamesVisitsWithImplausibleValues) {
+    for (const bool typo : {true, false}) {
+        QByteArray text = patient;
+        if (typo)
+            text.replace("DateVisit=2019-06-14", "DateVisit=2018-06-14");
+        TForm1 form(TYmraCommandLine{{writeIni(text), "0"}}, &catalogue);
+        EXPECT_FALSE(form.Start());
+        EXPECT_EQ(form.CheckLabel()->text(),
+                  typo ? "Kontrollera: vikt 2018-06-14 (före födelsedatum)" : "");
+        EXPECT_EQ(form.CheckLabel()->isVisibleTo(&form), typo);
+    }
 }
 
 TEST_F(MainWindowTest, FailuresAreShownAndStopTheRemainingSteps) {
