@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ECalculatedReferences&) {
     }
     if (parsed && !parsed->IsEmpty()) {
-        // The written formula reads back to the same coefficients.
+        // The written formula reads back to the same coefficients (a zero term may be left out).
         std::optional<TFactorList> again;
         try {
             again = TFactorList::Parse(parsed->ToFormula());
@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(again && again->Count() == parsed->Count());
         for (int i = 0; i < parsed->Count(); ++i) {
-            FUZZ_CHECK(again->IsPresent(i) == parsed->IsPresent(i));
             const double a = parsed->Coefficient(i), b = again->Coefficient(i);
             FUZZ_CHECK(a == b || (std::isnan(a) && std::isnan(b)));
         }

@@ -4,8 +4,10 @@
 #include "platform/ResourceLibrary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 
 namespace {
 
@@ -22,6 +24,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new QApplication(qtArgc, *argv);
     qv::Locale::setCurrent(qv::Locale::swedish());
     qv::ResourceLibrary::setProgramFolder(QStringLiteral(QV_BIN_DIR));
+    // Libraries loaded while fuzzing carry coverage counters that libFuzzer goes on reading
+    // after the program lets them go: they stay mapped.
+    for (const QString& folder :
+         {QStringLiteral(QV_BIN_DIR), QCoreApplication::applicationDirPath()})
+        for (const QFileInfo& library :
+             QDir(folder).entryInfoList({QStringLiteral("*.dll")}, QDir::Files))
+            dlopen(QFile::encodeName(library.filePath()).constData(), RTLD_NOW | RTLD_NODELETE);
     temp = new QTemporaryDir();
     std::atexit([] { delete temp; });
     return 0;

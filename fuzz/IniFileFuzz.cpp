@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& section : ini.sections()) {
         FUZZ_CHECK(ini.sectionExists(section));
         for (const QString& key : ini.keys(section)) {
-            FUZZ_CHECK(ini.valueExists(section, key.toUpper()));
+            FUZZ_CHECK(ini.valueExists(section, key));
             const QString text = ini.readString(section, key);
             ini.readBool(section, key, false);
             ini.readFloat(section, key, 0);

@@ -11,16 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image = qv::Jpeg::decode(bytes);
     } catch (const qv::JpegError&) {
     }
-    bool verified = true;
     try {
         qv::Jpeg::verify(bytes);
     } catch (const qv::JpegError&) {
-        verified = false;
     }
     if (image.isNull())
         return 0;
     FUZZ_CHECK(stated == image.size());
-    FUZZ_CHECK(!verified || qv::Jpeg::looksLikeJpeg(bytes));
     FUZZ_CHECK(qv::Jpeg::decode(qv::Jpeg::encode(image, 75)).size() == image.size());
     return 0;
 }

@@ -34,9 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString templ = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     page.text->setText(templ.split(QLatin1Char('\n')));
     const QStringList lines = page.text->ResolvedText();
-    // Text without a tag is shown as it stands.
-    if (!templ.contains(QLatin1Char('<')))
-        FUZZ_CHECK(lines.join(QLatin1Char('\n')) == templ);
+    // Text without a tag is shown as it stands; a carriage return breaks the line as well.
+    if (!templ.contains(QLatin1Char('<'))) {
+        QString shown = templ;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+        FUZZ_CHECK(lines.join(QLatin1Char('\n')) == shown);
+    }
     page.text->Relayout();
     return 0;
 }

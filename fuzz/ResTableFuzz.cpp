@@ -49,11 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         relocate(reinterpret_cast<unsigned char*>(&table->entries), arena, used);
         const auto first = reinterpret_cast<quintptr>(table->entries);
         const auto begin = reinterpret_cast<quintptr>(arena);
-        for (quint32 i = 0; i < table->entryCount && i < maxEntriesRead; ++i) {
-            const quintptr at = first + i * sizeof(QvResourceEntry);
-            if (at < begin || at + sizeof(QvResourceEntry) > begin + used)
+        // Entries are relocated only where they lie wholly within the input.
+        for (quint32 i = 0;
+             first >= begin && first - begin <= used && i < table->entryCount && i < maxEntriesRead;
+             ++i) {
+            const std::size_t at = first - begin + i * sizeof(QvResourceEntry);
+            if (at + sizeof(QvResourceEntry) > used)
                 break;
-            auto* entry = reinterpret_cast<unsigned char*>(at);
+            unsigned char* entry = arena + at;
             relocate(entry + offsetof(QvResourceEntry, name), arena, used);
             relocate(entry + offsetof(QvResourceEntry, data), arena, used);
         }

@@ -1,7 +1,8 @@
 #include "platform/Jpeg.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -294,10 +295,9 @@ QByteArray encode(const QImage& image, int quality) {
 void encodeFile(const QImage& image, const QString& path, int quality) {
     const QByteArray data = encode(image, quality);
     // Written beside the target and renamed, so a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (const AtomicWrite written = writeFileAtomically(path, data); !written)
         throw JpegError("Cannot write JPEG file " + path.toStdString() + ": " +
-                        file.errorString().toStdString());
+                        written.errorString.toStdString());
 }
 
 bool looksLikeJpeg(const QByteArray& data) {

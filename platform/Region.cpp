@@ -105,9 +105,9 @@ ScanEdge edgeBetween(QPoint a, QPoint b) {
 }
 
 void appendEdge(std::vector<ScanEdge>& edges, QPoint a, QPoint b) {
-    // Built in place: an edge built aside and copied stalls on the copy.
+    // Field by field: an edge built aside and copied whole stalls on the copy.
     const ScanEdge e = edgeBetween(a, b);
-    edges.emplace_back(e.x, e.y, e.dx, e.dy, e.dir, e.first, e.end);
+    edges.push_back({e.x, e.y, e.dx, e.dy, e.dir, e.first, e.end});
 }
 
 // The polygon's edges; horizontal ones cross no row and are left out.

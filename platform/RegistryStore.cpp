@@ -1,10 +1,11 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace qv::registry {
@@ -181,15 +182,7 @@ bool update(const QString& file, const std::function<bool(Store&)>& change) {
         return true;
     if (store.keys.isEmpty())
         return !QFile::exists(file) || QFile::remove(file);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = serialize(store);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return bool(writeFileAtomically(file, serialize(store)));
 }
 
 QString fileInFolder(const QString& folder, const QString& baseName) {

@@ -1,5 +1,6 @@
 #include "viewer/qvImgU.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "viewer/PictureDialogs.h"
 #include "viewer/PictureImport.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -217,9 +217,7 @@ bool TMainForm::savePictureAs(const QString& path) {
     }
     try {
         const QByteArray data = PictureSave::bytesToSave(mcmImageCtrl->picture(), original_, path);
-        QSaveFile file(path);
-        if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
-            !file.commit()) {
+        if (data.isEmpty() || !qv::writeFileAtomically(path, data)) {
             showMessage(ViewerMessages::saveFailed());
             return false;
         }

@@ -2,11 +2,11 @@
 
 #include "drawtool/document/QVXMLcodec.h"
 #include "drawtool/document/QVXMLnewElement.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QUtf8StringView>
 
@@ -424,12 +424,17 @@ void indent(DocumentWriter& writer, int depth, const std::string& unit) {
         writer.writePlain(unit);
 }
 
-// Parses a node kept from the document; a comment or processing instruction alone is no
-// document to the parser, but parsed all the same.
+// Parses a node kept from the document as a fragment: a comment, processing instruction or
+// text alone is no document to the parser, and text outside an element would be dropped.
 bool loadCopy(pugi::xml_document& copy, const std::string& xml) {
-    const pugi::xml_parse_result result =
-        copy.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
-    return result || result.status == pugi::status_no_document_element;
+    return bool(copy.load_buffer(xml.data(), xml.size(), parseOptions | pugi::parse_fragment,
+                                 pugi::encoding_utf8));
+}
+
+// A text kept among the children: the element's content is then mixed and printed as it
+// stands, without the layout that would add to the text on every save.
+bool isKeptText(const TXMLNewElement& element) {
+    return element.name.empty() && !element.copy.empty() && element.copy.front() != '<';
 }
 
 // An element kept from the document, laid out as it would be in the tree.
@@ -472,11 +477,14 @@ void printNew(const TXMLNewElement& element, int depth, const std::string& unit,
         return;
     }
     writer.writePlain(">");
+    const bool mixed = std::any_of(element.children.begin(), element.children.end(),
+                                   [](const auto& child) { return isKeptText(*child); });
+    const std::string layout = mixed ? std::string() : unit;
     for (const auto& child : element.children) {
-        indent(writer, depth + 1, unit);
-        printNew(*child, depth + 1, unit, writer);
+        indent(writer, depth + 1, layout);
+        printNew(*child, depth + 1, layout, writer);
     }
-    indent(writer, depth, unit);
+    indent(writer, depth, layout);
     writer.writePlain("</");
     writer.writePlain(element.name);
     writer.writePlain(">");
@@ -902,22 +910,20 @@ qv::Status TXMLQVDrawDocument::SaveToFile(const QString& fileName) {
         return failed(QStringLiteral("Filen är skrivskyddad."));
 
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Saved elsewhere, or failing, the document no longer matches the bytes of its own file.
+    d_->onDisk.clear();
+    const qv::AtomicWrite written = qv::writeFileAtomically(fileName, bytes);
+    if (written.result == qv::AtomicWrite::NotCreated) {
         if (!info.exists())
             return failed(QStringLiteral("Det går inte att skapa en fil i mappen %1. Mappen "
                                          "saknas eller är skrivskyddad.")
                               .arg(quoted(info.absolutePath())));
         // The folder takes no new file, but the document itself may be written.
-        d_->onDisk.clear();
         if (const QString reason = writeInPlace(fileName, bytes); !reason.isEmpty())
             return failed(reason);
-    } else {
-        // Saved elsewhere, the document no longer matches the bytes of its own file.
-        d_->onDisk.clear();
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
-                                         "full). Filen på disken är oförändrad."));
+    } else if (!written) {
+        return failed(QStringLiteral("Dokumentet kunde inte skrivas färdigt (disken kan vara "
+                                     "full). Filen på disken är oförändrad."));
     }
     if (QFileInfo(fileName) == QFileInfo(fileName_))
         d_->onDisk = bytes;

@@ -45,6 +45,9 @@ enum TFontStyleBit : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 // Line styles (Dot).
 enum TLineStyle : int { DotSolid = 0, DotDashed = 1, DotDots = 2, DotTriangles = 3 };
 
+// One of the drawing settings, as a control of the tool panel changes it.
+enum class TSetting { Color, Alpha, Width, Dot, Pattern, FontName, FontSize, FontStyle, Shadow };
+
 // The settings new objects take.
 struct DrawProps {
     TColor Color = clBlack;

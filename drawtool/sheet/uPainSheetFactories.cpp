@@ -122,17 +122,17 @@ TPainGraphic* TPainSheetModel::addSetUp(std::unique_ptr<TPainGraphic> graphic) {
     return added;
 }
 
-TPainGraphic* TPainSheetModel::AddPen(int painID, int typ, int dot, int width, TArgb color,
-                                      const QVector<QPoint>& coords) {
-    if (typ < ToolPen || typ > ToolPenArrow || coords.isEmpty())
+TPainGraphic* TPainSheetModel::AddPen(const TPenData& data) {
+    const QVector<QPoint>& coords = data.Coords;
+    if (data.Typ < ToolPen || data.Typ > ToolPenArrow || coords.isEmpty())
         return nullptr;
-    auto pen = newForTool(typ);
-    pen->PainID = painID;
+    auto pen = newForTool(data.Typ);
+    pen->PainID = data.PainID;
     pen->Points = coords;
-    pen->SetColor(color);
-    pen->Alpha = std::uint8_t(color >> 24);
-    pen->Width = width;
-    pen->Dot = dot;
+    pen->SetColor(data.Color);
+    pen->Alpha = std::uint8_t(data.Color >> 24);
+    pen->Width = data.Width;
+    pen->Dot = data.Dot;
     pen->SetStartPoint(coords[0].x(), coords[0].y());
     const QPoint end = coords.size() > 1 ? coords[1] : coords[0];
     pen->SetEndPoint(end.x(), end.y());
@@ -140,24 +140,23 @@ TPainGraphic* TPainSheetModel::AddPen(int painID, int typ, int dot, int width, T
     return addSetUp(std::move(pen));
 }
 
-TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& comment, int vas2,
-                                      int vas1, const QString& painName, int pattern, TArgb color,
-                                      const QVector<QPoint>& points) {
-    if (typ < ToolRgn || typ > ToolRgnEllipse || points.isEmpty())
+TPainGraphic* TPainSheetModel::AddRgn(const TRgnData& data) {
+    const QVector<QPoint>& points = data.Points;
+    if (data.Typ < ToolRgn || data.Typ > ToolRgnEllipse || points.isEmpty())
         return nullptr;
-    auto region = newForTool(typ);
-    region->PainID = painID;
+    auto region = newForTool(data.Typ);
+    region->PainID = data.PainID;
     region->Points = points;
-    region->SetColor(color);
-    region->Alpha = std::uint8_t(color >> 24);
-    region->Pattern = pattern;
+    region->SetColor(data.Color);
+    region->Alpha = std::uint8_t(data.Color >> 24);
+    region->Pattern = data.Pattern;
     region->Width = 1;
-    region->PainName = painName;
+    region->PainName = data.PainName;
     // Set directly: the hint is joined when it is first shown.
-    region->Vas1 = vas1;
-    region->Vas2 = vas2;
-    region->Comment = comment;
-    if (typ != ToolRgn) {
+    region->Vas1 = data.Vas1;
+    region->Vas2 = data.Vas2;
+    region->Comment = data.Comment;
+    if (data.Typ != ToolRgn) {
         const QPoint end = points.size() > 1 ? points[1] : points[0];
         region->SetStartPoint(points[0].x(), points[0].y());
         region->SetEndPoint(end.x(), end.y());
@@ -166,32 +165,29 @@ TPainGraphic* TPainSheetModel::AddRgn(int painID, int typ, const QString& commen
     return addSetUp(std::move(region));
 }
 
-TPainGraphic* TPainSheetModel::AddText(int painID, TArgb color, bool shadow, int fontStyle,
-                                       int fontSize, const QString& font, int x, int y,
-                                       const QString& text) {
+TPainGraphic* TPainSheetModel::AddText(const TTextData& data) {
     auto object = std::make_unique<TPainText>(this);
-    object->PainID = painID;
-    object->SetColor(color);
-    object->Alpha = std::uint8_t(color >> 24);
-    object->FontName = font;
-    object->FontSize = fontSize;
-    object->FontStyle = std::uint8_t(fontStyle);
-    object->Shadow = shadow;
-    object->SetStartPoint(x, y);
-    object->SetText(text);
+    object->PainID = data.PainID;
+    object->SetColor(data.Color);
+    object->Alpha = std::uint8_t(data.Color >> 24);
+    object->FontName = data.Font;
+    object->FontSize = data.FontSize;
+    object->FontStyle = std::uint8_t(data.FontStyle);
+    object->Shadow = data.Shadow;
+    object->SetStartPoint(data.X, data.Y);
+    object->SetText(data.Text);
     // A text read from the document is not being typed into.
     object->Editing = false;
     return addSetUp(std::move(object));
 }
 
-TPainGraphic* TPainSheetModel::AddSymbol(int painID, const QString& symDll, const QString& comment,
-                                         const QString& value, int x, int y, TArgb color,
-                                         int symIndex) {
-    auto symbol = TPainSymbol::FromResource(this, painID, symDll, symIndex, ArgbToText(color),
-                                            QPoint(x, y), value, comment);
+TPainGraphic* TPainSheetModel::AddSymbol(const TSymbolData& data) {
+    auto symbol = TPainSymbol::FromResource(this, data.PainID, data.SymDll, data.SymIndex,
+                                            ArgbToText(data.Color), QPoint(data.X, data.Y),
+                                            data.Value, data.Comment);
     if (!symbol)
         return nullptr;
-    state_.SetCurrentSymbol(symDll, symIndex);
+    state_.SetCurrentSymbol(data.SymDll, data.SymIndex);
     return addSetUp(std::move(symbol));
 }
 
@@ -207,28 +203,26 @@ TPainGraphic* TPainSheetModel::AddNeedle(const TNeedleData& data, TNeedlePoints&
     return added;
 }
 
-TPainGraphic* TPainSheetModel::AddTens(int painID, int x, const QString& comment, int minutes,
-                                       int intensity, int hertz, int pulse, int y2, int x2, int y) {
+TPainGraphic* TPainSheetModel::AddTens(const TTensData& data) {
     auto tens = std::make_unique<TPainTNS>(this);
-    tens->PainID = painID;
-    tens->SetBoxes(x, y, x2, y2);
-    tens->Pulse = pulse;
-    tens->Hertz = hertz;
-    tens->Intensity = intensity;
-    tens->Minutes = minutes;
-    tens->SetComment(comment);
+    tens->PainID = data.PainID;
+    tens->SetBoxes(data.X, data.Y, data.X2, data.Y2);
+    tens->Pulse = data.Pulse;
+    tens->Hertz = data.Hertz;
+    tens->Intensity = data.Intensity;
+    tens->Minutes = data.Minutes;
+    tens->SetComment(data.Comment);
     return addSetUp(std::move(tens));
 }
 
-TPainGraphic* TPainSheetModel::AddUltra(int painID, int x, const QString& comment, int minutes,
-                                        int pulse, int hertz, int y) {
+TPainGraphic* TPainSheetModel::AddUltra(const TUltraData& data) {
     auto ultra = std::make_unique<TPainUltra>(this);
-    ultra->PainID = painID;
-    ultra->SetStartPoint(x, y);
-    ultra->SetEndPoint(x + 32, y + 32);
-    ultra->SetHertz(hertz);
-    ultra->SetPulse(pulse);
-    ultra->SetMinutes(minutes);
-    ultra->SetComment(comment);
+    ultra->PainID = data.PainID;
+    ultra->SetStartPoint(data.X, data.Y);
+    ultra->SetEndPoint(data.X + 32, data.Y + 32);
+    ultra->SetHertz(data.Hertz);
+    ultra->SetPulse(data.Pulse);
+    ultra->SetMinutes(data.Minutes);
+    ultra->SetComment(data.Comment);
     return addSetUp(std::move(ultra));
 }

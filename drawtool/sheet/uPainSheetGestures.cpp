@@ -77,8 +77,12 @@ void TPainSheetModel::MouseDown(Qt::MouseButton button, bool doubleClick, int x,
     TPainGraphic* placed = nullptr;
     switch (tool) {
     case ToolSymbol:
-        placed = AddSymbol(layer, state_.CurrentSymbolDll(), QString(), QString(), x - 16, y - 16,
-                           currentArgb(props), state_.CurrentSymbolIndex());
+        placed = AddSymbol({.PainID = layer,
+                            .SymDll = state_.CurrentSymbolDll(),
+                            .SymIndex = state_.CurrentSymbolIndex(),
+                            .X = x - 16,
+                            .Y = y - 16,
+                            .Color = currentArgb(props)});
         break;
     case ToolNeedle: {
         TNeedleData data;
@@ -94,10 +98,10 @@ void TPainSheetModel::MouseDown(Qt::MouseButton button, bool doubleClick, int x,
         break;
     }
     case ToolTens:
-        placed = AddTens(layer, x, QString(), 0, 0, 0, 0, y + 24, x + 24, y);
+        placed = AddTens({.PainID = layer, .X = x, .Y = y, .X2 = x + 24, .Y2 = y + 24});
         break;
     case ToolUltra:
-        placed = AddUltra(layer, x, QString(), 10, 1, 1, y);
+        placed = AddUltra({.PainID = layer, .X = x, .Y = y, .Pulse = 1, .Hertz = 1, .Minutes = 10});
         break;
     default:
         if (doubleClick) {

@@ -2,6 +2,7 @@
 
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/objects/uPainTNS.h"
+#include "drawtool/objects/uPainText.h"
 #include "drawtool/sheet/IDrawUser.h"
 #include "drawtool/sheet/uMoveLimit.h"
 
@@ -284,6 +285,47 @@ void TPainSheetModel::BringToFront() {
 
 void TPainSheetModel::SendToBack() {
     moveCurrent(0);
+}
+
+void TPainSheetModel::ApplySetting(TSetting setting, const DrawProps& props) {
+    TPainGraphic* g = state_.CurrentGraphic();
+    if (!g || !g->Selected || indexOf(g) < 0)
+        return;
+    switch (setting) {
+    case TSetting::Color:
+        g->SetColor(props.ColorArgb);
+        break;
+    case TSetting::Alpha:
+        g->Alpha = props.Alpha;
+        g->SetColor(props.ColorArgb);
+        break;
+    case TSetting::Width:
+        g->Width = props.PenWidth;
+        break;
+    case TSetting::Dot:
+        g->Dot = props.Dot;
+        break;
+    case TSetting::Pattern:
+        g->Pattern = props.Pattern;
+        break;
+    case TSetting::FontName:
+        g->FontName = props.FontName;
+        break;
+    case TSetting::FontSize:
+        g->FontSize = props.FontSize;
+        break;
+    case TSetting::FontStyle:
+        g->FontStyle = props.FontStyle;
+        break;
+    case TSetting::Shadow:
+        if (dynamic_cast<TPainText*>(g))
+            g->Shadow = props.Shadow;
+        break;
+    }
+    if (setting != TSetting::Alpha && setting != TSetting::Shadow)
+        g->BuildRegion();
+    state_.SetDocumentChanged();
+    Redraw();
 }
 
 void TPainSheetModel::SetLayerVisible(TLayer* layer, bool visible) {

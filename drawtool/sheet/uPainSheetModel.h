@@ -3,6 +3,7 @@
 // stacking order (index 0 at the back), the factories and the gestures. The tab page widget
 // (uPainSheet.h) forwards its mouse events here; tests call the handlers with coordinates.
 #include "drawtool/document/QVXMLclasses.h"
+#include "drawtool/objects/uGraphicData.h"
 #include "drawtool/objects/uPainGraphic.h"
 #include "drawtool/objects/uPainNeedle.h"
 #include "drawtool/sheet/IDrawToolState.h"
@@ -59,25 +60,20 @@ public:
     // Nothing is added (and null returned) when it cannot be set up.
     TLayer* AddLayer(int painID, const QString& date, const QString& vgInit, const QString& vgName,
                      bool sign, bool visible, const QString& comment);
-    TPainGraphic* AddPen(int painID, int typ, int dot, int width, TArgb color,
-                         const QVector<QPoint>& coords);
-    TPainGraphic* AddRgn(int painID, int typ, const QString& comment, int vas2, int vas1,
-                         const QString& painName, int pattern, TArgb color,
-                         const QVector<QPoint>& points);
-    TPainGraphic* AddText(int painID, TArgb color, bool shadow, int fontStyle, int fontSize,
-                          const QString& font, int x, int y, const QString& text);
-    TPainGraphic* AddSymbol(int painID, const QString& symDll, const QString& comment,
-                            const QString& value, int x, int y, TArgb color, int symIndex);
+    TPainGraphic* AddPen(const TPenData& data);
+    TPainGraphic* AddRgn(const TRgnData& data);
+    TPainGraphic* AddText(const TTextData& data);
+    // Nothing when the symbol's resource file cannot be loaded; the symbol becomes the current
+    // one.
+    TPainGraphic* AddSymbol(const TSymbolData& data);
     // Applies the one-needle-per-point rule: null for a second needle of a registration on one
     // table point.
     TPainGraphic* AddNeedle(const TNeedleData& data);
     // The same against taken, the points of the page's needles, which the reader keeps; the
     // added needle's point joins them.
     TPainGraphic* AddNeedle(const TNeedleData& data, TNeedlePoints& taken);
-    TPainGraphic* AddTens(int painID, int x, const QString& comment, int minutes, int intensity,
-                          int hertz, int pulse, int y2, int x2, int y);
-    TPainGraphic* AddUltra(int painID, int x, const QString& comment, int minutes, int pulse,
-                           int hertz, int y);
+    TPainGraphic* AddTens(const TTensData& data);
+    TPainGraphic* AddUltra(const TUltraData& data);
     // Puts the object at the front; it takes the signed state of its registration.
     TPainGraphic* AddGraphic(std::unique_ptr<TPainGraphic> graphic);
 
@@ -121,6 +117,11 @@ public:
     void SendBackward();
     void BringToFront();
     void SendToBack();
+
+    // The setting's new value in props goes to the current object when it is selected (the
+    // shadow to texts only; the transparency with the colour), which is then rebuilt (not
+    // after a transparency or shadow change) and the page redrawn.
+    void ApplySetting(TSetting setting, const DrawProps& props);
 
     // Shows or hides a registration's objects.
     void SetLayerVisible(TLayer* layer, bool visible);

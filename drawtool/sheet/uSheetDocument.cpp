@@ -98,69 +98,66 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
             sheet.LayerForeign.emplace_back(added, std::move(foreign));
     }
     for (TXMLRgnType rgn : image.Rgns()) {
-        const int painID = rgn.PainID();
-        const int typ = rgn.Typ();
-        const quint32 color = rgn.Color();
-        const QString painName = rgn.PainName();
-        const int pattern = rgn.Pattern();
-        const QList<QPoint> points = rgn.Coords();
-        const int vas1 = rgn.Vas1();
-        const int vas2 = rgn.Vas2();
-        const QString comment = rgn.Comment();
+        // Read in the document's attribute order.
+        TRgnData data;
+        data.PainID = rgn.PainID();
+        data.Typ = rgn.Typ();
+        data.Color = rgn.Color();
+        data.PainName = rgn.PainName();
+        data.Pattern = rgn.Pattern();
+        data.Points = rgn.Coords();
+        data.Vas1 = rgn.Vas1();
+        data.Vas2 = rgn.Vas2();
+        data.Comment = rgn.Comment();
         TXMLForeign foreign = rgn.Foreign();
         adopt(rgn,
-              usable(rgn, foreign) && enoughPoints(typ, points)
-                  ? sheet.AddRgn(painID, typ, comment, vas2, vas1, painName, pattern, color, points)
-                  : nullptr,
+              usable(rgn, foreign) && enoughPoints(data.Typ, data.Points) ? sheet.AddRgn(data)
+                                                                          : nullptr,
               std::move(foreign));
     }
     for (TXMLPenType pen : image.Pens()) {
-        const int painID = pen.PainID();
-        const int typ = pen.Typ();
-        const quint32 color = pen.Color();
-        const int width = pen.Width();
-        const int dot = pen.Dot();
-        const QList<QPoint> points = pen.Coords();
-        const bool tooLong = typ == ToolPen && points.size() > TPainPen::MaxPoints;
+        TPenData data;
+        data.PainID = pen.PainID();
+        data.Typ = pen.Typ();
+        data.Color = pen.Color();
+        data.Width = pen.Width();
+        data.Dot = pen.Dot();
+        data.Coords = pen.Coords();
+        const bool tooLong = data.Typ == ToolPen && data.Coords.size() > TPainPen::MaxPoints;
         refusedStrokes_ += tooLong ? 1 : 0;
         TXMLForeign foreign = pen.Foreign();
         adopt(pen,
-              usable(pen, foreign) && enoughPoints(typ, points) && !tooLong
-                  ? sheet.AddPen(painID, typ, dot, width, color, points)
+              usable(pen, foreign) && enoughPoints(data.Typ, data.Coords) && !tooLong
+                  ? sheet.AddPen(data)
                   : nullptr,
               std::move(foreign));
     }
     for (TXMLTxtType txt : image.Txts()) {
-        const int painID = txt.PainID();
-        const quint32 color = txt.Color();
-        const QString font = txt.Font();
-        const int fontSize = txt.FontSize();
-        const int fontStyle = txt.FontStyle();
-        const int shadow = txt.Shadow();
-        const int x = txt.X();
-        const int y = txt.Y();
-        const QString text = txt.Text();
+        TTextData data;
+        data.PainID = txt.PainID();
+        data.Color = txt.Color();
+        data.Font = txt.Font();
+        data.FontSize = txt.FontSize();
+        data.FontStyle = txt.FontStyle();
+        data.Shadow = txt.Shadow() != 0;
+        data.X = txt.X();
+        data.Y = txt.Y();
+        data.Text = txt.Text();
         TXMLForeign foreign = txt.Foreign();
-        adopt(txt,
-              usable(txt, foreign)
-                  ? sheet.AddText(painID, color, shadow != 0, fontStyle, fontSize, font, x, y, text)
-                  : nullptr,
-              std::move(foreign));
+        adopt(txt, usable(txt, foreign) ? sheet.AddText(data) : nullptr, std::move(foreign));
     }
     for (TXMLSymbolType symbol : image.Symbols()) {
-        const int painID = symbol.PainID();
-        const QString symDll = symbol.SymDll();
-        const int symIndex = symbol.SymIndex();
-        const quint32 color = symbol.Color();
-        const int x = symbol.X();
-        const int y = symbol.Y();
-        const QString value = symbol.Value();
-        const QString comment = symbol.Comment();
+        TSymbolData data;
+        data.PainID = symbol.PainID();
+        data.SymDll = symbol.SymDll();
+        data.SymIndex = symbol.SymIndex();
+        data.Color = symbol.Color();
+        data.X = symbol.X();
+        data.Y = symbol.Y();
+        data.Value = symbol.Value();
+        data.Comment = symbol.Comment();
         TXMLForeign foreign = symbol.Foreign();
-        adopt(symbol,
-              usable(symbol, foreign)
-                  ? sheet.AddSymbol(painID, symDll, comment, value, x, y, color, symIndex)
-                  : nullptr,
+        adopt(symbol, usable(symbol, foreign) ? sheet.AddSymbol(data) : nullptr,
               std::move(foreign));
     }
     // The page is new: no needle of it stands anywhere yet.
@@ -189,36 +186,31 @@ void TSheetDocument::readContent(TXMLImageType image, TPainSheetModel& sheet) {
               std::move(foreign));
     }
     for (TXMLTnsType tns : image.Tens()) {
-        const int painID = tns.PainID();
-        const int pulse = tns.Pulse();
-        const int hertz = tns.Hertz();
-        const int intensity = tns.Intensity();
-        const int x = tns.X();
-        const int y = tns.Y();
-        const int x2 = tns.X2();
-        const int y2 = tns.Y2();
-        const int minutes = tns.Minutes();
-        const QString comment = tns.Comment();
+        TTensData data;
+        data.PainID = tns.PainID();
+        data.Pulse = tns.Pulse();
+        data.Hertz = tns.Hertz();
+        data.Intensity = tns.Intensity();
+        data.X = tns.X();
+        data.Y = tns.Y();
+        data.X2 = tns.X2();
+        data.Y2 = tns.Y2();
+        data.Minutes = tns.Minutes();
+        data.Comment = tns.Comment();
         TXMLForeign foreign = tns.Foreign();
-        adopt(tns,
-              usable(tns, foreign)
-                  ? sheet.AddTens(painID, x, comment, minutes, intensity, hertz, pulse, y2, x2, y)
-                  : nullptr,
-              std::move(foreign));
+        adopt(tns, usable(tns, foreign) ? sheet.AddTens(data) : nullptr, std::move(foreign));
     }
     for (TXMLUltraType ultra : image.Ultras()) {
-        const int painID = ultra.PainID();
-        const int pulse = ultra.Pulse();
-        const int hertz = ultra.Hertz();
-        const int x = ultra.X();
-        const int y = ultra.Y();
-        const int minutes = ultra.Minutes();
-        const QString comment = ultra.Comment();
+        TUltraData data;
+        data.PainID = ultra.PainID();
+        data.Pulse = ultra.Pulse();
+        data.Hertz = ultra.Hertz();
+        data.X = ultra.X();
+        data.Y = ultra.Y();
+        data.Minutes = ultra.Minutes();
+        data.Comment = ultra.Comment();
         TXMLForeign foreign = ultra.Foreign();
-        adopt(ultra,
-              usable(ultra, foreign) ? sheet.AddUltra(painID, x, comment, minutes, pulse, hertz, y)
-                                     : nullptr,
-              std::move(foreign));
+        adopt(ultra, usable(ultra, foreign) ? sheet.AddUltra(data) : nullptr, std::move(foreign));
     }
     // A document opens with nothing selected.
     for (const auto& g : sheet.Graphics)

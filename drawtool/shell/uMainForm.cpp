@@ -2,7 +2,6 @@
 
 #include "drawtool/dialogs/uDialogPropertyEditor.h"
 #include "drawtool/objects/uPainText.h"
-#include "drawtool/sheet/uHostProtocol.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fLayer.h"
 #include "drawtool/shell/uPageControl.h"
@@ -400,36 +399,10 @@ void TfrmMain::EnableNewLayer(bool enable) {
     acNewLayer->setEnabled(enable);
 }
 
-void TfrmMain::SettingChanged(const QString& what) {
+void TfrmMain::SettingChanged(TSetting what) {
     props_ = panel_->ReadDrawProps(props_);
-    TPainSheetModel* sheet = ActiveSheet();
-    TPainGraphic* g = currentGraphic_;
-    if (sheet && g && g->Selected) {
-        if (what == QLatin1String("Color")) {
-            g->SetColor(props_.ColorArgb);
-        } else if (what == QLatin1String("Alpha")) {
-            g->Alpha = props_.Alpha;
-            g->SetColor(props_.ColorArgb);
-        } else if (what == QLatin1String("Width")) {
-            g->Width = props_.PenWidth;
-        } else if (what == QLatin1String("Dot")) {
-            g->Dot = props_.Dot;
-        } else if (what == QLatin1String("Pattern")) {
-            g->Pattern = props_.Pattern;
-        } else if (what == QLatin1String("FontName")) {
-            g->FontName = props_.FontName;
-        } else if (what == QLatin1String("FontSize")) {
-            g->FontSize = props_.FontSize;
-        } else if (what == QLatin1String("FontStyle")) {
-            g->FontStyle = props_.FontStyle;
-        } else if (what == QLatin1String("Shadow") && dynamic_cast<TPainText*>(g)) {
-            g->Shadow = props_.Shadow;
-        }
-        if (what != QLatin1String("Alpha") && what != QLatin1String("Shadow"))
-            g->BuildRegion();
-        session_.SetDocumentChanged();
-        sheet->Redraw();
-    }
+    if (TPainSheetModel* sheet = ActiveSheet())
+        sheet->ApplySetting(what, props_);
     panel_->DrawPreview(props_);
 }
 

@@ -109,7 +109,7 @@ public:
     // "Spara och stäng": saves without asking when anything changed.
     void SaveAndClose();
     // Applies a settings control's new value to the drawing settings and the selected object.
-    void SettingChanged(const QString& what);
+    void SettingChanged(TSetting what);
     // "Ny bild": the resource picker in images mode, then the registration for the new page.
     // False when nothing was added.
     bool NewImage();

@@ -1,6 +1,5 @@
 // The main window's commands: image pages, registrations, stacking order, the dialogs of
 // other units, help, and the close protocol with the host.
-#include "drawtool/sheet/uHostProtocol.h"
 #include "drawtool/sheet/uPainSheet.h"
 #include "drawtool/shell/fAbout.h"
 #include "drawtool/shell/fLayer.h"

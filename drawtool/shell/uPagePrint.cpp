@@ -1,6 +1,7 @@
 #include "drawtool/shell/uPagePrint.h"
 
 #include "drawtool/sheet/uPainSheetModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Jpeg.h"
@@ -8,11 +9,11 @@
 #include "platform/ResourceLibrary.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <exception>
 
 namespace PagePrint {
@@ -41,16 +42,19 @@ qv::Font headerFont(bool bold) {
     return font;
 }
 
-// Writes through a temporary file that replaces the target only when complete.
-bool writeFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
+// The page as the bytes of a JPEG or BMP file; empty when it cannot be encoded.
+QByteArray encodePage(const QImage& page, const QString& extension) {
+    if (extension == QLatin1String("bmp")) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        return page.save(&buffer, "BMP") ? bytes : QByteArray();
     }
-    return file.commit();
+    try {
+        return qv::Jpeg::encode(page, 80);
+    } catch (const qv::JpegError&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -250,16 +254,9 @@ bool SavePageTo(TPainSheetModel& sheet, const TPrintHeader* header, const QStrin
     const auto composed = ComposePage(sheet, header);
     bool written = false;
     if (composed) {
-        written = writeFile(path, [&](QSaveFile& file) {
-            if (extension == QLatin1String("bmp"))
-                return composed->save(&file, "BMP");
-            try {
-                const QByteArray jpeg = qv::Jpeg::encode(*composed, 80);
-                return file.write(jpeg) == jpeg.size();
-            } catch (const qv::JpegError&) {
-                return false;
-            }
-        });
+        // Through a file beside the target that replaces it only when complete.
+        const QByteArray bytes = encodePage(*composed, extension);
+        written = !bytes.isEmpty() && qv::writeFileAtomically(path, bytes);
     }
     if (!written)
         qv::MessageBox::showMessage(fileFailed(path), parent);

@@ -255,22 +255,21 @@ TToolPanel::TToolPanel(QWidget* parent) : QWidget(parent), ChooseTool(&TfrmToolC
 
     FillSettingsLists();
 
-    auto changed = [this](QComboBox* box, const char* what) {
-        connect(box, &QComboBox::activated, this,
-                [this, what] { emit SettingChanged(QString::fromLatin1(what)); });
+    auto changed = [this](QComboBox* box, TSetting what) {
+        connect(box, &QComboBox::activated, this, [this, what] { emit SettingChanged(what); });
     };
-    changed(ColorBox1, "Color");
-    changed(cboAlpha, "Alpha");
-    changed(cboPenWidth, "Width");
-    changed(cboDot, "Dot");
-    changed(cboRgnPattern, "Pattern");
-    changed(cboFontName, "FontName");
-    changed(cboFontSize, "FontSize");
+    changed(ColorBox1, TSetting::Color);
+    changed(cboAlpha, TSetting::Alpha);
+    changed(cboPenWidth, TSetting::Width);
+    changed(cboDot, TSetting::Dot);
+    changed(cboRgnPattern, TSetting::Pattern);
+    changed(cboFontName, TSetting::FontName);
+    changed(cboFontSize, TSetting::FontSize);
     for (QToolButton* button : {sbtnFontBold, sbtnFontItalic, sbtnFontUnder})
         connect(button, &QToolButton::clicked, this,
-                [this] { emit SettingChanged(QStringLiteral("FontStyle")); });
+                [this] { emit SettingChanged(TSetting::FontStyle); });
     connect(sbtnFontShadow, &QToolButton::clicked, this,
-            [this] { emit SettingChanged(QStringLiteral("Shadow")); });
+            [this] { emit SettingChanged(TSetting::Shadow); });
     connect(cboPlaceNeedle, &QComboBox::activated, this, [this] { emit NeedleDirectionChanged(); });
 }
 

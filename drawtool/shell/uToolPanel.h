@@ -79,9 +79,8 @@ signals:
     void ToolChosen(int tool);
     // The symbol button asks for the picker.
     void SymbolChoiceRequested();
-    // A settings control changed; `what` names the setting (Color, Alpha, Width, Dot, Pattern,
-    // FontName, FontSize, FontStyle, Shadow).
-    void SettingChanged(const QString& what);
+    // A settings control changed.
+    void SettingChanged(TSetting what);
     void NeedleDirectionChanged();
 
 protected:

@@ -3,13 +3,13 @@
 #include "growthchart/app/GraphCatalogue.h"
 #include "growthchart/engine/chart/GExCurve.h"
 #include "growthchart/engine/patient/GExData.h"
+#include "platform/AtomicFile.h"
 #include "platform/Jpeg.h"
 #include "platform/Printer.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -289,9 +289,8 @@ qv::Status TGraphX::ExportToFile(const QString& fileName, const QString& format,
                                  int height, int lineMode) {
     return qv::captureStatus([&] {
         const QByteArray bytes = exporter_->Export(format, width, height, lineMode);
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw Exception("Cannot create file \"" + fileName + "\". " + file.errorString());
+        if (const qv::AtomicWrite written = qv::writeFileAtomically(fileName, bytes); !written)
+            throw Exception("Cannot create file \"" + fileName + "\". " + written.errorString);
     });
 }
 

@@ -6,12 +6,12 @@
 #include "growthchart/app/YCommandLine.h"
 #include "growthchart/app/YDataJson.h"
 #include "growthchart/engine/chart/GExMan.h"
+#include "platform/AtomicFile.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QSaveFile>
 #include <optional>
 
 namespace ymra {
@@ -159,11 +159,9 @@ int runExport(const QStringList& args, QString& message, TGraphOrganisationsFile
         return ExportNotWritten;
     }
     if (!arguments->data.isEmpty()) {
-        QSaveFile file(arguments->data);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QJsonDocument(withPageTexts(dataToJson(*host.Data()), *manager)).toJson()) <
-                0 ||
-            !file.commit()) {
+        if (!qv::writeFileAtomically(
+                arguments->data,
+                QJsonDocument(withPageTexts(dataToJson(*host.Data()), *manager)).toJson())) {
             message = "cannot write " + arguments->data;
             return ExportNotWritten;
         }

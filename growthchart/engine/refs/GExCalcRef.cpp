@@ -16,8 +16,10 @@ void TFactorList::SetCoefficient(int i, double v) {
         return;
     if (i < Count()) {
         if (i == Count() - 1 && v == 0) {
+            // Down to the highest power with a coefficient other than zero, so that the degree
+            // is the polynomial's.
             entries_.pop_back();
-            while (!entries_.empty() && !entries_.back())
+            while (!entries_.empty() && entries_.back().value_or(0) == 0)
                 entries_.pop_back();
         } else {
             entries_[std::size_t(i)] = v;

@@ -65,7 +65,11 @@ protected:
     // A stroke on the page, as the main window reports a change.
     void draw() {
         ASSERT_EQ(host.pages.size(), 1u);
-        host.pages[0]->AddPen(7, 5, 0, 2, 0xFF0000FFu, {QPoint(10, 10), QPoint(90, 10)});
+        host.pages[0]->AddPen({.PainID = 7,
+                               .Typ = 5,
+                               .Width = 2,
+                               .Color = 0xFF0000FFu,
+                               .Coords = {QPoint(10, 10), QPoint(90, 10)}});
         session->SetDocumentChanged();
     }
 

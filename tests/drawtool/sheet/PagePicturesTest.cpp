@@ -47,7 +47,11 @@ TEST(PagePictures, EveryPageOfOnePictureSharesOneDecodedCopy) {
     TPainSheetModel& drawn = *host.pages[1];
     drawn.AddLayer(4, QStringLiteral("2024-05-02"), QStringLiteral("AB"), QStringLiteral("Anna"),
                    false, true, QString());
-    ASSERT_TRUE(drawn.AddPen(4, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}}));
+    ASSERT_TRUE(drawn.AddPen({.PainID = 4,
+                              .Typ = ToolPenLine,
+                              .Width = 3,
+                              .Color = 0xFF0000FFu,
+                              .Coords = {{10, 10}, {90, 90}}}));
     drawn.Redraw();
     EXPECT_NE(drawn.Picture.constBits(), first.constBits());
     EXPECT_EQ(drawn.Background.constBits(), first.constBits());

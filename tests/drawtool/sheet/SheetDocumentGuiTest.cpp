@@ -205,7 +205,11 @@ TEST_F(SheetDocument, EmptyNewRegistrationIsDroppedAndSavingTwiceWritesTheSameIm
     EXPECT_EQ(second.rest, partsOf(original).rest);
 
     // An object in the new registration makes it worth writing; a deleted one does not.
-    TPainGraphic* line = page.AddPen(0, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}});
+    TPainGraphic* line = page.AddPen({.PainID = 0,
+                                      .Typ = ToolPenLine,
+                                      .Width = 3,
+                                      .Color = 0xFF0000FFu,
+                                      .Coords = {{10, 10}, {90, 90}}});
     ASSERT_NE(line, nullptr);
     line->Deleted = true;
     ASSERT_TRUE(document.Save(xml, *host).isOk());
@@ -439,7 +443,8 @@ TEST_F(SheetDocument, MissingCollectionsReadAsEmptyAndAFailedSaveLeavesTheFile) 
     for (int i = 0; i < 2000; ++i)
         stroke.append(QPoint(i % 400, i % 300));
     for (int i = 0; i < 20; ++i)
-        page.AddPen(0, ToolPen, 0, 2, 0xFF000000u, stroke);
+        page.AddPen(
+            {.PainID = 0, .Typ = ToolPen, .Width = 2, .Color = 0xFF000000u, .Coords = stroke});
 
     // A full disk: writes beyond a small size fail, for root too.
     struct rlimit saved {};
@@ -522,7 +527,11 @@ TEST_F(SheetDocument, SavingWritesWhatAFreshLoadOfTheFileOnDiskWouldGive) {
         TSheetDocument document;
         auto host = open(document);
         ASSERT_EQ(host->pages.size(), 1u);
-        ASSERT_NE(host->pages[0]->AddPen(0, ToolPenLine, 0, 3, 0xFF0000FFu, {{10, 10}, {90, 90}}),
+        ASSERT_NE(host->pages[0]->AddPen({.PainID = 0,
+                                          .Typ = ToolPenLine,
+                                          .Width = 3,
+                                          .Color = 0xFF0000FFu,
+                                          .Coords = {{10, 10}, {90, 90}}}),
                   nullptr);
 
         // The file as loaded, then as this run last wrote it.

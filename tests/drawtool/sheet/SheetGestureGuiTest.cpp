@@ -340,6 +340,35 @@ TEST(SheetGesture, DraggingTheBodyMovesAndAHandleResizes) {
     EXPECT_FALSE(f.state.documentChanged);
 }
 
+TEST(SheetGesture, ASettingGoesToTheSelectedObjectOnly) {
+    SheetFixture f;
+    f.layer(1);
+    TPainGraphic* line = f.line(1, 0xFFFF0000u, {20, 50}, {200, 50});
+    ASSERT_TRUE(line->Selected);
+    DrawProps props = f.state.props;
+    props.PenWidth = 12;
+    props.Shadow = true;
+    props.Alpha = 102;
+    props.ColorArgb = 0x660000FFu;
+    f.state.documentChanged = false;
+
+    f.sheet.ApplySetting(TSetting::Width, props);
+    EXPECT_EQ(line->Width, 12);
+    EXPECT_TRUE(f.state.documentChanged);
+    f.sheet.ApplySetting(TSetting::Shadow, props); // texts only
+    EXPECT_FALSE(line->Shadow);
+    f.sheet.ApplySetting(TSetting::Alpha, props);
+    EXPECT_EQ(line->Alpha, 102);
+    EXPECT_EQ(line->ColorArgb, 0x660000FFu);
+    // The page shows the wider, bluer line.
+    f.sheet.DeselectAll();
+    EXPECT_TRUE(pixelIs(f.sheet.Picture, 100, 55, QColor(0, 0, 255), 60));
+
+    props.PenWidth = 2;
+    f.sheet.ApplySetting(TSetting::Width, props);
+    EXPECT_EQ(line->Width, 12);
+}
+
 TEST(SheetGesture, StackingOrderCommandsMoveTheCurrentObject) {
     SheetFixture f;
     f.layer(1);

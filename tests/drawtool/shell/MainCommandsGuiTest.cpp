@@ -188,7 +188,7 @@ TEST_F(MainFormTest, ClosingTheLastImageShowsTheWatermark) {
     // Without a page the settings still change and the preview follows.
     TToolPanel& panel = *main().ToolPanel();
     panel.cboPenWidth->setCurrentIndex(panel.cboPenWidth->findData(20));
-    main().SettingChanged(QStringLiteral("Width"));
+    main().SettingChanged(TSetting::Width);
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 20);
 
     // Closing the image is a change: the document is written without it.

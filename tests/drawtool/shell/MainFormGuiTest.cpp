@@ -235,10 +235,10 @@ TEST_F(MainFormTest, SettingsApplyToTheSelectedObject) {
 
     TToolPanel& panel = *main().ToolPanel();
     panel.cboPenWidth->setCurrentIndex(panel.cboPenWidth->findData(8));
-    main().SettingChanged(QStringLiteral("Width"));
+    main().SettingChanged(TSetting::Width);
     EXPECT_EQ(stroke->Width, 8);
     panel.cboAlpha->setCurrentIndex(panel.cboAlpha->findData(102));
-    main().SettingChanged(QStringLiteral("Alpha"));
+    main().SettingChanged(TSetting::Alpha);
     EXPECT_EQ(stroke->Alpha, 102);
     EXPECT_EQ(stroke->ColorArgb >> 24, 102u);
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 8);
@@ -246,7 +246,7 @@ TEST_F(MainFormTest, SettingsApplyToTheSelectedObject) {
     // Nothing selected: only the settings change.
     sheet().DeselectAll();
     panel.cboPenWidth->setCurrentIndex(panel.cboPenWidth->findData(16));
-    main().SettingChanged(QStringLiteral("Width"));
+    main().SettingChanged(TSetting::Width);
     EXPECT_EQ(stroke->Width, 8);
     EXPECT_EQ(main().CurrentDrawProps().PenWidth, 16);
 }
@@ -255,16 +255,19 @@ TEST_F(MainFormTest, SelectingAnObjectShowsOnlyWhatTheListsHold) {
     ASSERT_TRUE(start());
     TToolPanel& panel = *main().ToolPanel();
     panel.ColorBox1->setCurrentIndex(panel.ColorBox1->findData(QColor(Qt::blue)));
-    main().SettingChanged(QStringLiteral("Color"));
+    main().SettingChanged(TSetting::Color);
     panel.cboAlpha->setCurrentIndex(panel.cboAlpha->findData(102));
-    main().SettingChanged(QStringLiteral("Alpha"));
+    main().SettingChanged(TSetting::Alpha);
     const int blueIndex = panel.ColorBox1->currentIndex();
     const int colours = panel.ColorBox1->count();
 
     // A symbol shows its colour; the transparency stays for the next region.
-    TPainGraphic* symbol =
-        sheet().AddSymbol(main().CurrentLayerID(), QStringLiteral("qdrawstd.dll"), QString(),
-                          QString(), 200, 200, 0xFFFF0000u, 2);
+    TPainGraphic* symbol = sheet().AddSymbol({.PainID = main().CurrentLayerID(),
+                                              .SymDll = QStringLiteral("qdrawstd.dll"),
+                                              .SymIndex = 2,
+                                              .X = 200,
+                                              .Y = 200,
+                                              .Color = 0xFFFF0000u});
     ASSERT_NE(symbol, nullptr);
     main().SelectTool(ToolSelect);
     sheet().SelectAt(216, 216, false);
@@ -278,7 +281,7 @@ TEST_F(MainFormTest, SelectingAnObjectShowsOnlyWhatTheListsHold) {
     // A stroke whose colour and transparency the lists lack leaves both lists empty and the
     // settings as they were; a width they hold is shown and taken.
     panel.ColorBox1->setCurrentIndex(blueIndex);
-    main().SettingChanged(QStringLiteral("Color"));
+    main().SettingChanged(TSetting::Color);
     drawStroke();
     TPainGraphic* stroke = main().CurrentGraphic();
     ASSERT_NE(stroke, nullptr);
@@ -310,7 +313,7 @@ TEST_F(MainFormTest, PreviewShowsTheCurrentSettings) {
     TToolPanel& panel = *main().ToolPanel();
     panel.ColorBox1->setCurrentIndex(panel.ColorBox1->findData(QColor(Qt::red)));
     panel.cboRgnPattern->setCurrentIndex(panel.cboRgnPattern->findData(1)); // solid
-    main().SettingChanged(QStringLiteral("Color"));
+    main().SettingChanged(TSetting::Color);
     const QImage preview = panel.PreviewImage();
     ASSERT_EQ(preview.size(), QSize(165, 96));
     // The solid band, the frame and the checkerboard behind.
