@@ -133,7 +133,6 @@ void TFormZeb_B2::updateLayout(bool male) {
     };
     if (auto* label = object("lbl150"))
         label->setVisible(male);
-    placeLabel150();
     for (const char* name : {"BoxClear1", "BoxClear2"})
         if (auto* box = object(name))
             box->setVisible(!male);
@@ -146,6 +145,7 @@ void TFormZeb_B2::updateLayout(bool male) {
     if (auto* bottom =
             qobject_cast<TGExGenericScaleObject*>(manager->FindByName("ScaleForY_Bottom")))
         bottom->setMax(male ? 120 : 106);
+    placeLabel150();
     if (auto* label = object("PrepubertalLabel")) {
         label->setMMLeft(male ? 106.1L : 94);
         label->setMMTop(male ? 75.4L : 71.1L);

@@ -148,7 +148,12 @@ TEST(ZebB2, LayoutFollowsTheChildsSex) {
                     c.heightMax, 1e-9);
         EXPECT_NEAR(double(page.find<TGExGenericScaleObject>("ScaleForY_Bottom")->Max()),
                     c.weightMax, 1e-9);
-        EXPECT_EQ(page.find<TGExGenericVisualObject>("lbl150")->Visible(), c.label150);
+        auto* label150 = page.find<TGExGenericVisualObject>("lbl150");
+        EXPECT_EQ(label150->Visible(), c.label150);
+        // Level with the line at 150 cm of the sex's scale.
+        EXPECT_NEAR(double(label150->MMTop() + label150->MMHeight() / 2),
+                    double(page.find<TGExGenericGraphObject>("TopGraph")->ConvY().ValueToPos(150)),
+                    0.01);
         EXPECT_EQ(page.find<TGExGenericVisualObject>("BoxClear1")->Visible(), c.clearBoxes);
         EXPECT_EQ(page.find<TGExGenericVisualObject>("BoxClear2")->Visible(), c.clearBoxes);
         EXPECT_NEAR(double(page.find<TGExGenericVisualObject>("WeightLabel")->MMTop()),
