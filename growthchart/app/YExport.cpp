@@ -1,5 +1,6 @@
 #include "growthchart/app/YExport.h"
 
+#include "growthchart/app/GExLinkedText.h"
 #include "growthchart/app/GraphX.h"
 #include "growthchart/app/YChartStart.h"
 #include "growthchart/app/YCommandLine.h"
@@ -17,6 +18,25 @@
 namespace ymra {
 
 namespace {
+
+// The texts of the page's text objects by name as they are shown, the ones the page computes
+// (SD scores, gestational age) among them; linked texts with their fields filled in.
+QJsonObject pageTexts(const TGExManager& manager) {
+    QJsonObject texts;
+    for (TGExTextObject* text : manager.findChildren<TGExTextObject*>()) {
+        if (text->objectName().isEmpty())
+            continue;
+        auto* linked = qobject_cast<TGExLinkedTextObject*>(text);
+        texts.insert(text->objectName(),
+                     linked ? linked->ResolvedText().join("\r\n") : text->plainText());
+    }
+    return texts;
+}
+
+QJsonObject withPageTexts(QJsonObject data, const TGExManager& manager) {
+    data.insert("texts", pageTexts(manager));
+    return data;
+}
 
 struct Arguments {
     QString ini, out, data, format;
@@ -140,7 +160,7 @@ int runExport(const QStringList& args, QString& message, TGraphOrganisationsFile
         return ExportNotWritten;
     }
     if (!arguments->data.isEmpty()) {
-        QJsonObject json = dataToJson(*host.Data());
+        QJsonObject json = withPageTexts(dataToJson(*host.Data()), *manager);
         addReadoutsToJson(json, *host.Data(), readoutsOfPage(*manager));
         if (!qv::writeFileAtomically(arguments->data, QJsonDocument(json).toJson())) {
             message = "cannot write " + arguments->data;

@@ -2,9 +2,11 @@
 #include "support/E2e.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,4 +146,59 @@ TEST(YmraExportTool, DataGivesSdScoresVelocitiesAndFlags) {
     EXPECT_EQ(grown["velocityUnit"].toString(), "cm/year");
     EXPECT_EQ(grown["flags"].toArray(), QJsonArray{});
     EXPECT_EQ(find("Height", 2)["flags"].toArray(), QJsonArray{"height decrease"});
+}
+
+// The school samples on the chart "Längd och vikt 5-18 år"; the data names the texts the page
+// computed, among them the birth SD scores.
+TEST(YmraExportTool, SchoolSamplesOnTheHeightAndWeightChart) {
+    QTemporaryDir dir;
+    const QString tool = qvtest::programPath("ymra-export");
+    for (const char* sample : {"schoolboy", "schoolgirl"}) {
+        SCOPED_TRACE(sample);
+        const QString ini = QStringLiteral(QV_FIXTURES_DIR "/../../../samples/growthchart/") +
+                            sample + ".ini";
+        QString output;
+        ASSERT_EQ(qvtest::runCommand(tool,
+                                     {ini, "10", dir.filePath("page.png"), "--width", "420",
+                                      "--data", dir.filePath("data.json")},
+                                     &output, 30000),
+                  0)
+            << output.toStdString();
+        QImage page(dir.filePath("page.png"));
+        ASSERT_EQ(page.width(), 420);
+        QFile json(dir.filePath("data.json"));
+        ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+        const QJsonObject texts = QJsonDocument::fromJson(json.readAll())["texts"].toObject();
+        EXPECT_TRUE(texts.contains("BlsdValue"));
+        EXPECT_TRUE(texts.contains("BwsdValue"));
+        EXPECT_TRUE(texts["TextCitation"].toString().contains("WHO 2007"));
+    }
+}
+
+// A premature girl's birth size as the host writes it: its SD scores in the data.
+TEST(YmraExportTool, BirthSdScoresOfASchoolChild) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("girl.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[PatientData]\nId=20100127-XX05\nIsMale=0\nBirthDate=2010-01-27\nGAWeeks=34\n"
+               "GADays=0\nBL=45\nBW=2,1\n[VisitData]\n");
+    file.close();
+    QString output;
+    ASSERT_EQ(qvtest::runCommand(qvtest::programPath("ymra-export"),
+                                 {ini, "10", dir.filePath("page.png"), "--width", "210", "--data",
+                                  dir.filePath("data.json")},
+                                 &output, 30000),
+              0)
+        << output.toStdString();
+    QFile json(dir.filePath("data.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonObject texts = QJsonDocument::fromJson(json.readAll())["texts"].toObject();
+    // One decimal with the Swedish separator.
+    const QRegularExpression oneDecimal("^-?\\d+,\\d$");
+    EXPECT_TRUE(oneDecimal.match(texts["BlsdValue"].toString()).hasMatch())
+        << texts["BlsdValue"].toString().toStdString();
+    EXPECT_TRUE(oneDecimal.match(texts["BwsdValue"].toString()).hasMatch())
+        << texts["BwsdValue"].toString().toStdString();
+    EXPECT_EQ(texts["GraviValues"].toString(), "34 veckor");
 }
