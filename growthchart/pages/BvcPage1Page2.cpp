@@ -9,6 +9,11 @@
 
 QV_REGISTER_CHART_FORM(TFormBvcPage1Page2);
 
+namespace {
+// The sheet's main object, of the sheet's full size.
+const QString mainObjectName = QStringLiteral("MainVisualObject");
+} // namespace
+
 TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
                                  const QStringList& pageClasses)
     : TCustomGraphForm(owner) {
@@ -30,6 +35,10 @@ TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
             delete made;
             throw EGraphCatalogue("Sidan " + pageClass + " saknas i programmet.");
         }
+        page->OnPointHint = [this](const TGExNearestVisit& point, QString& hint) {
+            DoPointHint(point, hint);
+        };
+        page->OnPointClick = [this](const TGExNearestVisit& point) { DoPointClick(point); };
         pages_.emplace_back(page);
     }
     LoadPage(name);
@@ -47,6 +56,40 @@ TFormMultiGraph::~TFormMultiGraph() {
 TGExData* TFormMultiGraph::Data() const {
     TGExManager* manager = GraphManager();
     return manager ? qobject_cast<TGExData*>(manager->Data()) : nullptr;
+}
+
+std::optional<TFormMultiGraph::PagePosition>
+TFormMultiGraph::pageAt(const TGExGenericVisualObject* object, TGPointValue x,
+                        TGPointValue y) const {
+    TGExManager* sheet = GraphManager();
+    const auto* main = sheet ? qobject_cast<const TGExGenericVisualObject*>(
+                                   sheet->FindByName(mainObjectName))
+                             : nullptr;
+    if (!main || pages_.empty() || main->MMWidth() <= 0)
+        return std::nullopt;
+    // From the object's position to one relative to the main object.
+    const QPointF shift =
+        (object ? object->pageOriginMM() : QPointF()) - main->pageOriginMM();
+    x += shift.x();
+    y += shift.y();
+    const TGPointValue share = main->MMWidth() / pages_.size();
+    const int index = int(x / share);
+    if (x < 0 || index >= int(pages_.size()))
+        return std::nullopt;
+    return PagePosition{pages_[size_t(index)].get(), x - index * share, y};
+}
+
+void TFormMultiGraph::GraphShowHint(QObject* sender, TGExGenericVisualObject* object,
+                                    TGPointValue x, TGPointValue y, QString& hint,
+                                    bool& showHint) {
+    if (auto at = pageAt(object, x, y))
+        at->page->GraphShowHint(sender, nullptr, at->x, at->y, hint, showHint);
+}
+
+void TFormMultiGraph::GraphMouseUp(QObject* sender, Qt::MouseButton button,
+                                   Qt::KeyboardModifiers shift, TGPointValue x, TGPointValue y) {
+    if (auto at = pageAt(qobject_cast<TGExGenericVisualObject*>(sender), x, y))
+        at->page->GraphMouseUp(nullptr, button, shift, at->x, at->y);
 }
 
 void TFormMultiGraph::sheetDataChanged() {

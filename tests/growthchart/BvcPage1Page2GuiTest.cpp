@@ -67,3 +67,47 @@ TEST(BvcSheet, PagesAreDrawnIntoTheirHalves) {
         EXPECT_EQ(countPixels(image, QRect(205 * px, 100 * px, 8 * px, 1), color), 0);
     }
 }
+
+// Hints and clicks over the sheet reach the page under the pointer: a point on the right half is
+// the 2-7 years page's point of that visit, one on the left half the 0-2 years page's.
+TEST(BvcSheet, HintsAndClicksGoToThePageUnderThePointer) {
+    Sheet sheet{childWithVisits(false)};
+    TGExData& data = sheet.data();
+    const struct {
+        int page;
+        const char* chart;
+        int visit;
+        double years, height;
+    } cases[] = {
+        {0, "GraphHeight", 0, 30 / 365.25, 54},
+        {1, "GraphHeight", 1, 913 / 365.25, 92},
+        {1, "GraphHeight", 2, 1800 / 365.25, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.visit);
+        const TGPoint mm = onPage<TGExGenericGraphObject>(sheet, c.page, c.chart)
+                               ->ValuesTo(nullptr, c.years, c.height);
+        const TGPointValue x = mm.X + 210 * c.page;
+        TGExVisitData* hinted = nullptr;
+        sheet.form.OnPointHint = [&](const TGExNearestVisit& point, QString&) {
+            hinted = point.Visit;
+        };
+        QString hint;
+        bool show = true;
+        sheet.form.GraphShowHint(nullptr, nullptr, x, mm.Y, hint, show);
+        EXPECT_EQ(hinted, data.Visits().Item(c.visit));
+        EXPECT_TRUE(hint.startsWith("Längd ")) << hint.toStdString();
+
+        TGExVisitData* clicked = nullptr;
+        sheet.form.OnPointClick = [&](const TGExNearestVisit& point) { clicked = point.Visit; };
+        auto* main = sheet.find<TGExGenericVisualObject>("MainVisualObject");
+        sheet.form.GraphMouseUp(main, Qt::LeftButton, {}, x, mm.Y);
+        EXPECT_EQ(clicked, data.Visits().Item(c.visit));
+
+        // The same spot on the other half is no point of this visit.
+        hinted = nullptr;
+        const TGPointValue mirrored = c.page ? mm.X : mm.X + 210;
+        sheet.form.GraphShowHint(nullptr, nullptr, mirrored, mm.Y, hint, show);
+        EXPECT_NE(hinted, data.Visits().Item(c.visit));
+    }
+}
