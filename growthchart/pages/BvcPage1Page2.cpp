@@ -12,6 +12,9 @@ QV_REGISTER_CHART_FORM(TFormBvcPage1Page2);
 namespace {
 // The sheet's main object, of the sheet's full size.
 const QString mainObjectName = QStringLiteral("MainVisualObject");
+// Flags of a page's screen painting.
+constexpr int pagePaintKeepProportion = 1;
+constexpr int pagePaintCenterH = 2;
 } // namespace
 
 TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
@@ -120,10 +123,18 @@ void TFormMultiGraph::sheetDraw(QObject* sender, TGExManager* manager, TGExDrawE
         const int right = whole.left() + whole.width() * (i + 1) / count;
         const QRect half(left, whole.top(), right - left, whole.height());
         painter.save();
-        page->Print(painter,
-                    TGExManager::gpsKeepProportion | TGExManager::gpsCenterH |
-                        TGExManager::gpsCenterV,
-                    half);
+        if (drawer->RenderMode() == rmScreen) {
+            page->Paint(painter, pagePaintKeepProportion | pagePaintCenterH, QRegion(half), half);
+        } else {
+            // The sheet's painter already carries the printer's origin (the sheet's rendering
+            // translates it), so the half is used as it stands. The pages draw their lines as
+            // the sheet does on this printer.
+            pages_[size_t(i)]->setLineDrawingEmulation(drawer->LineMode());
+            page->Print(painter,
+                        TGExManager::gpsKeepProportion | TGExManager::gpsCenterH |
+                            TGExManager::gpsCenterV,
+                        half);
+        }
         painter.restore();
     }
 }

@@ -111,3 +111,31 @@ TEST(BvcSheet, HintsAndClicksGoToThePageUnderThePointer) {
         EXPECT_NE(hinted, data.Visits().Item(c.visit));
     }
 }
+
+// On screen the sheet paints each page into its half as well; on a printer the pages draw their
+// lines with the sheet's line drawing emulation, so dotted printing reaches both halves.
+TEST(BvcSheet, ScreenPaintingAndPrinterLineDrawingReachBothPages) {
+    Sheet sheet{childWithVisits(false)};
+    const int px = 2;
+    const QRect left(0, 0, 210 * px, 297 * px), right(210 * px, 0, 210 * px, 297 * px);
+    QImage screen(420 * px, 297 * px, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        sheet.manager().Paint(painter, 0, QRegion(screen.rect()), screen.rect());
+    }
+    for (const QRect& half : {left, right}) {
+        EXPECT_GT(countPixels(screen, half, QColor(Qt::red)), 200) << half.x();
+        EXPECT_GT(countPixels(screen, QRect(half.x() + 6 * px, 10 * px, 3 * px, 5 * px), Qt::black),
+                  0)
+            << half.x();
+    }
+
+    const QImage solid = sheet.paint(px);
+    sheet.form.setLineDrawingEmulation(lmDotted);
+    const QImage dotted = sheet.paint(px);
+    for (int page : {0, 1})
+        EXPECT_EQ(sheet.form.Page(page)->LineDrawingEmulation(), lmDotted) << page;
+    for (const QRect& half : {left, right})
+        EXPECT_NE(solid.copy(half), dotted.copy(half)) << half.x();
+}
