@@ -9,6 +9,14 @@
 
 QV_REGISTER_CHART_FORM(TFormBvcPage1Page2);
 
+namespace {
+// The sheet's main object, of the sheet's full size.
+const QString mainObjectName = QStringLiteral("MainVisualObject");
+// Flags of a page's screen painting.
+constexpr int pagePaintKeepProportion = 1;
+constexpr int pagePaintCenterH = 2;
+} // namespace
+
 TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
                                  const QStringList& pageClasses)
     : TCustomGraphForm(owner) {
@@ -30,6 +38,10 @@ TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
             delete made;
             throw EGraphCatalogue("Sidan " + pageClass + " saknas i programmet.");
         }
+        page->OnPointHint = [this](const TGExNearestVisit& point, QString& hint) {
+            DoPointHint(point, hint);
+        };
+        page->OnPointClick = [this](const TGExNearestVisit& point) { DoPointClick(point); };
         pages_.emplace_back(page);
     }
     LoadPage(name);
@@ -47,6 +59,40 @@ TFormMultiGraph::~TFormMultiGraph() {
 TGExData* TFormMultiGraph::Data() const {
     TGExManager* manager = GraphManager();
     return manager ? qobject_cast<TGExData*>(manager->Data()) : nullptr;
+}
+
+std::optional<TFormMultiGraph::PagePosition>
+TFormMultiGraph::pageAt(const TGExGenericVisualObject* object, TGPointValue x,
+                        TGPointValue y) const {
+    TGExManager* sheet = GraphManager();
+    const auto* main = sheet ? qobject_cast<const TGExGenericVisualObject*>(
+                                   sheet->FindByName(mainObjectName))
+                             : nullptr;
+    if (!main || pages_.empty() || main->MMWidth() <= 0)
+        return std::nullopt;
+    // From the object's position to one relative to the main object.
+    const QPointF shift =
+        (object ? object->pageOriginMM() : QPointF()) - main->pageOriginMM();
+    x += shift.x();
+    y += shift.y();
+    const TGPointValue share = main->MMWidth() / pages_.size();
+    const int index = int(x / share);
+    if (x < 0 || index >= int(pages_.size()))
+        return std::nullopt;
+    return PagePosition{pages_[size_t(index)].get(), x - index * share, y};
+}
+
+void TFormMultiGraph::GraphShowHint(QObject* sender, TGExGenericVisualObject* object,
+                                    TGPointValue x, TGPointValue y, QString& hint,
+                                    bool& showHint) {
+    if (auto at = pageAt(object, x, y))
+        at->page->GraphShowHint(sender, nullptr, at->x, at->y, hint, showHint);
+}
+
+void TFormMultiGraph::GraphMouseUp(QObject* sender, Qt::MouseButton button,
+                                   Qt::KeyboardModifiers shift, TGPointValue x, TGPointValue y) {
+    if (auto at = pageAt(qobject_cast<TGExGenericVisualObject*>(sender), x, y))
+        at->page->GraphMouseUp(nullptr, button, shift, at->x, at->y);
 }
 
 void TFormMultiGraph::sheetDataChanged() {
@@ -77,10 +123,18 @@ void TFormMultiGraph::sheetDraw(QObject* sender, TGExManager* manager, TGExDrawE
         const int right = whole.left() + whole.width() * (i + 1) / count;
         const QRect half(left, whole.top(), right - left, whole.height());
         painter.save();
-        page->Print(painter,
-                    TGExManager::gpsKeepProportion | TGExManager::gpsCenterH |
-                        TGExManager::gpsCenterV,
-                    half);
+        if (drawer->RenderMode() == rmScreen) {
+            page->Paint(painter, pagePaintKeepProportion | pagePaintCenterH, QRegion(half), half);
+        } else {
+            // The sheet's painter already carries the printer's origin (the sheet's rendering
+            // translates it), so the half is used as it stands. The pages draw their lines as
+            // the sheet does on this printer.
+            pages_[size_t(i)]->setLineDrawingEmulation(drawer->LineMode());
+            page->Print(painter,
+                        TGExManager::gpsKeepProportion | TGExManager::gpsCenterH |
+                            TGExManager::gpsCenterV,
+                        half);
+        }
         painter.restore();
     }
 }

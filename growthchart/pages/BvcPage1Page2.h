@@ -4,6 +4,7 @@
 #include "growthchart/app/CustomGraphForm.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TGExCustomData;
@@ -20,11 +21,26 @@ public:
     TCustomGraphForm* Page(int index) const { return pages_.at(size_t(index)).get(); }
     int PageCount() const { return int(pages_.size()); }
 
+    // Hints and mouse releases go to the page under the pointer, in that page's millimetres;
+    // its point notifications are raised as the sheet's own.
+    void GraphShowHint(QObject* sender, TGExGenericVisualObject* object, TGPointValue x,
+                       TGPointValue y, QString& hint, bool& showHint) override;
+    void GraphMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                      TGPointValue x, TGPointValue y) override;
+
 protected:
     // Loads the stored sheet NAME and makes the pages of those classes, side by side.
     TFormMultiGraph(QWidget* owner, const QString& name, const QStringList& pageClasses);
 
 private:
+    struct PagePosition {
+        TCustomGraphForm* page;
+        TGPointValue x, y;
+    };
+    // The page under a position relative to OBJECT (the page itself when none), and the
+    // position on that page; none outside the sheet's main object.
+    std::optional<PagePosition> pageAt(const TGExGenericVisualObject* object, TGPointValue x,
+                                       TGPointValue y) const;
     void sheetDraw(QObject* sender, TGExManager* manager, TGExDrawEventType type);
     // Gives the pages the data the sheet shows when it is not the one they already show.
     void sheetDataChanged();

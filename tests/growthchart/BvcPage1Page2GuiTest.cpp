@@ -67,3 +67,75 @@ TEST(BvcSheet, PagesAreDrawnIntoTheirHalves) {
         EXPECT_EQ(countPixels(image, QRect(205 * px, 100 * px, 8 * px, 1), color), 0);
     }
 }
+
+// Hints and clicks over the sheet reach the page under the pointer: a point on the right half is
+// the 2-7 years page's point of that visit, one on the left half the 0-2 years page's.
+TEST(BvcSheet, HintsAndClicksGoToThePageUnderThePointer) {
+    Sheet sheet{childWithVisits(false)};
+    TGExData& data = sheet.data();
+    const struct {
+        int page;
+        const char* chart;
+        int visit;
+        double years, height;
+    } cases[] = {
+        {0, "GraphHeight", 0, 30 / 365.25, 54},
+        {1, "GraphHeight", 1, 913 / 365.25, 92},
+        {1, "GraphHeight", 2, 1800 / 365.25, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.visit);
+        const TGPoint mm = onPage<TGExGenericGraphObject>(sheet, c.page, c.chart)
+                               ->ValuesTo(nullptr, c.years, c.height);
+        const TGPointValue x = mm.X + 210 * c.page;
+        TGExVisitData* hinted = nullptr;
+        sheet.form.OnPointHint = [&](const TGExNearestVisit& point, QString&) {
+            hinted = point.Visit;
+        };
+        QString hint;
+        bool show = true;
+        sheet.form.GraphShowHint(nullptr, nullptr, x, mm.Y, hint, show);
+        EXPECT_EQ(hinted, data.Visits().Item(c.visit));
+        EXPECT_TRUE(hint.startsWith("Längd ")) << hint.toStdString();
+
+        TGExVisitData* clicked = nullptr;
+        sheet.form.OnPointClick = [&](const TGExNearestVisit& point) { clicked = point.Visit; };
+        auto* main = sheet.find<TGExGenericVisualObject>("MainVisualObject");
+        sheet.form.GraphMouseUp(main, Qt::LeftButton, {}, x, mm.Y);
+        EXPECT_EQ(clicked, data.Visits().Item(c.visit));
+
+        // The same spot on the other half is no point of this visit.
+        hinted = nullptr;
+        const TGPointValue mirrored = c.page ? mm.X : mm.X + 210;
+        sheet.form.GraphShowHint(nullptr, nullptr, mirrored, mm.Y, hint, show);
+        EXPECT_NE(hinted, data.Visits().Item(c.visit));
+    }
+}
+
+// On screen the sheet paints each page into its half as well; on a printer the pages draw their
+// lines with the sheet's line drawing emulation, so dotted printing reaches both halves.
+TEST(BvcSheet, ScreenPaintingAndPrinterLineDrawingReachBothPages) {
+    Sheet sheet{childWithVisits(false)};
+    const int px = 2;
+    const QRect left(0, 0, 210 * px, 297 * px), right(210 * px, 0, 210 * px, 297 * px);
+    QImage screen(420 * px, 297 * px, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        sheet.manager().Paint(painter, 0, QRegion(screen.rect()), screen.rect());
+    }
+    for (const QRect& half : {left, right}) {
+        EXPECT_GT(countPixels(screen, half, QColor(Qt::red)), 200) << half.x();
+        EXPECT_GT(countPixels(screen, QRect(half.x() + 6 * px, 10 * px, 3 * px, 5 * px), Qt::black),
+                  0)
+            << half.x();
+    }
+
+    const QImage solid = sheet.paint(px);
+    sheet.form.setLineDrawingEmulation(lmDotted);
+    const QImage dotted = sheet.paint(px);
+    for (int page : {0, 1})
+        EXPECT_EQ(sheet.form.Page(page)->LineDrawingEmulation(), lmDotted) << page;
+    for (const QRect& half : {left, right})
+        EXPECT_NE(solid.copy(half), dotted.copy(half)) << half.x();
+}

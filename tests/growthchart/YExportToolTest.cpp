@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 TEST(YmraExportTool, ExitStatusAndMessagesReachTheCaller) {
     QTemporaryDir dir;
@@ -201,4 +202,52 @@ TEST(YmraExportTool, BirthSdScoresOfASchoolChild) {
     EXPECT_TRUE(oneDecimal.match(texts["BwsdValue"].toString()).hasMatch())
         << texts["BwsdValue"].toString().toStdString();
     EXPECT_EQ(texts["GraviValues"].toString(), "34 veckor");
+}
+
+namespace {
+
+// Mean absolute grey difference of two equally large images, 0 (same) to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+
+} // namespace
+
+// Chart 2 is one A3 landscape PDF page with the 0-2 years page on the left half and the 2-7
+// years page on the right half, each as it looks exported alone.
+TEST(YmraExportTool, TheTwoPageSheetIsA3LandscapeWithBothPages) {
+    QTemporaryDir dir;
+    const QString ini =
+        QStringLiteral(QV_FIXTURES_DIR "/../../../samples/growthchart/girl-term.ini");
+    const QString tool = qvtest::programPath("ymra-export");
+    QImage rendered[3];
+    for (int chart = 0; chart < 3; ++chart) {
+        const QString pdf = dir.filePath(QString("chart%1.pdf").arg(chart));
+        QString output;
+        ASSERT_EQ(qvtest::runCommand(tool, {ini, QString::number(chart), pdf}, &output, 30000), 0)
+            << output.toStdString();
+        // At 25.4 dots per inch a millimetre is one pixel (the rasteriser may round up by one).
+        const QString base = dir.filePath(QString("chart%1").arg(chart));
+        ASSERT_EQ(qvtest::runCommand("pdftoppm", {"-r", "25.4", "-png", "-singlefile", pdf, base},
+                                     &output, 30000),
+                  0)
+            << output.toStdString();
+        rendered[chart] = QImage(base + ".png");
+        ASSERT_FALSE(rendered[chart].isNull());
+    }
+    const QImage& sheet = rendered[2];
+    EXPECT_NEAR(sheet.width(), 420, 1);
+    EXPECT_NEAR(sheet.height(), 297, 1);
+    const QImage left = sheet.copy(0, 0, 210, 297);
+    const QImage right = sheet.copy(210, 0, 210, 297);
+    const QImage page1 = rendered[0].copy(0, 0, 210, 297);
+    const QImage page2 = rendered[1].copy(0, 0, 210, 297);
+    EXPECT_LT(meanDifference(left, page1), 4);
+    EXPECT_LT(meanDifference(right, page2), 4);
+    // The two pages differ enough that a swapped or doubled page would show.
+    EXPECT_GT(meanDifference(page1, page2), 20);
 }
