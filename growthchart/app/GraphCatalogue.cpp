@@ -7,8 +7,13 @@
 #include <QJsonObject>
 
 namespace {
-QHash<QString, const QMetaObject*>& linkedForms() {
-    static QHash<QString, const QMetaObject*> forms;
+struct TLinkedForm {
+    const QMetaObject* formClass = nullptr;
+    TGraphFormClasses::TCreate create = nullptr;
+};
+
+QHash<QString, TLinkedForm>& linkedForms() {
+    static QHash<QString, TLinkedForm> forms;
     return forms;
 }
 
@@ -100,12 +105,9 @@ TCustomGraphForm* TGraphOrganisationsFile::CreateGraph(const QString& className)
     const QMetaObject* formClass = classes_.value(className.toLower(), nullptr);
     if (!formClass)
         return nullptr;
-    QObject* object = formClass->newInstance(Q_ARG(QWidget*, nullptr));
-    auto* form = qobject_cast<TCustomGraphForm*>(object);
-    if (!form) {
-        delete object;
+    TCustomGraphForm* form = TGraphFormClasses::create(formClass);
+    if (!form)
         throw EGraphCatalogue("Graph " + className + " can not be created");
-    }
     return form;
 }
 
@@ -174,10 +176,15 @@ TGraphOrganisationsFile& GraphCatalogue() {
     return catalogue;
 }
 
-void TGraphFormClasses::add(const QMetaObject* formClass) {
-    linkedForms().insert(QString::fromLatin1(formClass->className()), formClass);
+void TGraphFormClasses::add(const QMetaObject* formClass, TCreate create) {
+    linkedForms().insert(QString::fromLatin1(formClass->className()), {formClass, create});
 }
 
 const QMetaObject* TGraphFormClasses::find(const QString& className) {
-    return linkedForms().value(className, nullptr);
+    return linkedForms().value(className).formClass;
+}
+
+TCustomGraphForm* TGraphFormClasses::create(const QMetaObject* formClass) {
+    const TLinkedForm linked = linkedForms().value(QString::fromLatin1(formClass->className()));
+    return linked.formClass == formClass && linked.create ? linked.create() : nullptr;
 }

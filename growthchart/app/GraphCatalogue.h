@@ -128,13 +128,19 @@ void RegisterBuiltInGraphs(TGraphOrganisationsFile& catalogue);
 // QV_REGISTER_CHART_FORM(TFormClass) in its source file.
 class TGraphFormClasses {
 public:
-    static void add(const QMetaObject* formClass);
+    using TCreate = TCustomGraphForm* (*)();
+    static void add(const QMetaObject* formClass, TCreate create);
     static const QMetaObject* find(const QString& className);
+    // A new form of a linked class, made by a plain call, so that what its constructor throws
+    // (a references file that cannot be read) reaches the caller; Qt's own object factory
+    // cannot pass an exception on. nullptr when the class is not linked.
+    static TCustomGraphForm* create(const QMetaObject* formClass);
 };
 
 #define QV_REGISTER_CHART_FORM(FormClass)                                                          \
     [[maybe_unused]] static const bool FormClass##Registered = [] {                                \
-        TGraphFormClasses::add(&FormClass::staticMetaObject);                                      \
+        TGraphFormClasses::add(&FormClass::staticMetaObject,                                       \
+                               []() -> TCustomGraphForm* { return new FormClass(nullptr); });      \
         return true;                                                                               \
     }()
 

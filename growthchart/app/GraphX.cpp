@@ -38,7 +38,12 @@ TGraphX::TGraphX(QWidget* parent, TGraphOrganisationsFile* catalogue)
     exporter_->AddFormat("JPEG",
                          [](const QImage& image) { return qv::Jpeg::encode(image, jpegQuality); });
     attributes_ = qv::ComPtr<TXGraphAttributes>(new TXGraphAttributes(this, catalogue_));
-    attributes_->ApplySelection();
+    try {
+        attributes_->ApplySelection();
+    } catch (const std::exception&) {
+        // No first chart (its references file cannot be read, say): choosing a chart reports
+        // why, to the user or the caller.
+    }
 }
 
 TGraphX::~TGraphX() {

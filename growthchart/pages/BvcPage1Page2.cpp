@@ -32,12 +32,9 @@ TFormMultiGraph::TFormMultiGraph(QWidget* owner, const QString& name,
                        }));
     for (const QString& pageClass : pageClasses) {
         const QMetaObject* form = TGraphFormClasses::find(pageClass);
-        QObject* made = form ? form->newInstance() : nullptr;
-        auto* page = qobject_cast<TCustomGraphForm*>(made);
-        if (!page) {
-            delete made;
+        TCustomGraphForm* page = form ? TGraphFormClasses::create(form) : nullptr;
+        if (!page)
             throw EGraphCatalogue("Sidan " + pageClass + " saknas i programmet.");
-        }
         page->OnPointHint = [this](const TGExNearestVisit& point, QString& hint) {
             DoPointHint(point, hint);
         };

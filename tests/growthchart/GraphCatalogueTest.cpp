@@ -14,6 +14,16 @@ public:
 };
 QV_REGISTER_CHART_FORM(TFormCatalogueProbe);
 
+// A form that cannot be made, as a page whose references file is missing.
+class TFormFailingProbe : public TCustomGraphForm {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TFormFailingProbe(QWidget* owner = nullptr) : TCustomGraphForm(owner) {
+        throw std::runtime_error("Can not find C:\\TEMP\\X.ref references file");
+    }
+};
+QV_REGISTER_CHART_FORM(TFormFailingProbe);
+
 // organisation/graph type/age range=resource, one line per age range.
 QStringList listing(TGraphOrganisationsFile& file) {
     QStringList lines;
@@ -113,6 +123,17 @@ TEST(GraphCatalogue, StreamKeepsTheThreeLevelsAndTheModifiedFlag) {
         }
     }
     EXPECT_EQ(listing(copy).size(), 2) << "a refused stream changed the catalogue";
+}
+
+TEST(GraphCatalogue, AFormThatCannotBeMadePassesItsErrorToTheCaller) {
+    TGraphOrganisationsFile file;
+    file.RegisterGraph(&TFormFailingProbe::staticMetaObject, "Swedish", "BVC", "0-2 år");
+    try {
+        std::unique_ptr<TCustomGraphForm> form(file.CreateGraph("TFormFailingProbe"));
+        FAIL() << "a form was made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Can not find C:\\TEMP\\X.ref references file");
+    }
 }
 
 #include "GraphCatalogueTest.moc"

@@ -42,6 +42,26 @@ TEST(YmraExportTool, ExitStatusAndMessagesReachTheCaller) {
     EXPECT_EQ(file.readAll(), bytes);
 }
 
+// A program folder without the references file: the chart cannot be made, and the tool says why
+// instead of aborting.
+TEST(YmraExportTool, AMissingReferencesFileIsReported) {
+    QTemporaryDir dir;
+    const QString tool = dir.filePath("ymra-export");
+    ASSERT_TRUE(QFile::copy(qvtest::programPath("ymra-export"), tool));
+    const QString ini = dir.filePath("patient.ini");
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[PatientData]\nFirstName=Alva\n");
+    }
+    QString output;
+    EXPECT_EQ(qvtest::runCommand(tool, {ini, "0", dir.filePath("a.png")}, &output, 30000), 2)
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("ymra-export: chart 0: Can not find ")) << output.toStdString();
+    EXPECT_TRUE(output.contains("GrowthChartSEBvc.ref references file")) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+}
+
 // The premature sample through the tool: the page as PDF and JPEG, and its data with the ages
 // the page computed and the corrected-age visits it added.
 TEST(YmraExportTool, PrematureSampleWithItsCorrectedAges) {
