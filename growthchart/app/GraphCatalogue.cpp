@@ -186,5 +186,13 @@ const QMetaObject* TGraphFormClasses::find(const QString& className) {
 
 TCustomGraphForm* TGraphFormClasses::create(const QMetaObject* formClass) {
     const TLinkedForm linked = linkedForms().value(QString::fromLatin1(formClass->className()));
-    return linked.formClass == formClass && linked.create ? linked.create() : nullptr;
+    if (linked.formClass == formClass && linked.create)
+        return linked.create();
+    // A class registered with the catalogue alone is made by Qt's factory (its constructor must
+    // not throw).
+    QObject* object = formClass->newInstance(Q_ARG(QWidget*, nullptr));
+    auto* form = qobject_cast<TCustomGraphForm*>(object);
+    if (!form)
+        delete object;
+    return form;
 }

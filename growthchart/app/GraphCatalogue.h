@@ -133,7 +133,7 @@ public:
     static const QMetaObject* find(const QString& className);
     // A new form of a linked class, made by a plain call, so that what its constructor throws
     // (a references file that cannot be read) reaches the caller; Qt's own object factory
-    // cannot pass an exception on. nullptr when the class is not linked.
+    // cannot pass an exception on. nullptr when the class makes no chart form.
     static TCustomGraphForm* create(const QMetaObject* formClass);
 };
 
