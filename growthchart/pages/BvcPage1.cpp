@@ -125,16 +125,6 @@ QVector<TCurvePoint> PrematurePoints(const TGExData& data, const QString& field,
 }
 
 TFormBvcPage1::TFormBvcPage1(QWidget* owner) : TMainGraphBvc(owner) {
-    handlers().add("PageDataChanged",
-                   TGExSomethingChangedEvent(
-                       [this](QObject*, TGExCustomData*, TGExDataChangedEventType type, bool) {
-                           if (type == dceBeforeNotifyChildren)
-                               PageDataChanged();
-                       }));
-    handlers().add("CurveDrawPoint",
-                   TOnDrawPointEvent([this](bool, bool, bool, bool, bool, TCurvePoint& point) {
-                       CurveDrawPoint(point);
-                   }));
     handlers().add("PrematureChartDraw",
                    TGExGraphDrawEvent([this](TGExGenericGraphObject* sender, TGExManager* manager,
                                              TGraphDrawingKind kind, bool afterItems) {

@@ -13,9 +13,9 @@ public:
     Q_INVOKABLE explicit TFormBvcPage1(QWidget* owner = nullptr);
 
     // The page's own data calculations and texts, before the page's objects see the change.
-    void PageDataChanged();
+    void PageDataChanged() override;
     // Symbols of the points on the six main curves.
-    void CurveDrawPoint(TCurvePoint& point);
+    void CurveDrawPoint(TCurvePoint& point) override;
     // The child's values against gestational age on one of the premature charts.
     void PrematureChartDraw(TGExGenericGraphObject* chart, TGExManager* manager);
 

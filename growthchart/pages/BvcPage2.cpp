@@ -51,16 +51,6 @@ QString VisitAgeText(double years) {
 
 TFormBvcPage2::TFormBvcPage2(QWidget* owner) : TMainGraphBvc(owner) {
     setWindowTitle("BVC, Page 2");
-    handlers().add("PageDataChanged",
-                   TGExSomethingChangedEvent(
-                       [this](QObject*, TGExCustomData*, TGExDataChangedEventType type, bool) {
-                           if (type == dceBeforeNotifyChildren)
-                               PageDataChanged();
-                       }));
-    handlers().add("CurveDrawPoint",
-                   TOnDrawPointEvent([this](bool, bool, bool, bool, bool, TCurvePoint& point) {
-                       CurveDrawPoint(point);
-                   }));
     handlers().add("NomogramDraw",
                    TGExGraphDrawEvent([this](TGExGenericGraphObject* sender, TGExManager* manager,
                                              TGraphDrawingKind kind, bool afterItems) {

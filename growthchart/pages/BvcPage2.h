@@ -15,9 +15,9 @@ public:
     Q_INVOKABLE explicit TFormBvcPage2(QWidget* owner = nullptr);
 
     // Curve colours, each visit's age and the age cells of the visit table.
-    void PageDataChanged();
+    void PageDataChanged() override;
     // Symbols of the points on the three curves.
-    void CurveDrawPoint(TCurvePoint& point);
+    void CurveDrawPoint(TCurvePoint& point) override;
 };
 
 // A visit's age in the visit table: "6 mån" under a year, "2 år, 6 m" from then on, the months

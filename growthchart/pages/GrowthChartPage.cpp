@@ -1,5 +1,6 @@
 #include "growthchart/pages/GrowthChartPage.h"
 
+#include "growthchart/engine/chart/GExCurve.h"
 #include "growthchart/engine/chart/GExMan.h"
 #include "growthchart/engine/chart/GExRefCurve.h"
 #include "growthchart/engine/chart/GExText.h"
@@ -49,6 +50,16 @@ TGrowthChartPage::TGrowthChartPage(QWidget* owner) : TCustomGraphForm(owner) {
     handlers().add("SexBoxDraw", TGExDrawEvent([this](QObject* sender, TGExManager* manager,
                                                       TGExDrawEventType type) {
                        SexBoxDraw(sender, manager, type);
+                   }));
+    handlers().add("PageDataChanged",
+                   TGExSomethingChangedEvent(
+                       [this](QObject*, TGExCustomData*, TGExDataChangedEventType type, bool) {
+                           if (type == dceBeforeNotifyChildren)
+                               PageDataChanged();
+                       }));
+    handlers().add("CurveDrawPoint",
+                   TOnDrawPointEvent([this](bool, bool, bool, bool, bool, TCurvePoint& point) {
+                       CurveDrawPoint(point);
                    }));
 }
 

@@ -11,6 +11,7 @@ class TGExData;
 class TGExPatientData;
 class TGExVisitData;
 class TGExCustomField;
+struct TCurvePoint;
 
 class TGrowthChartPage : public TCustomGraphForm {
     Q_OBJECT
@@ -19,6 +20,12 @@ public:
 
     // The page's data, none before the page is loaded.
     TGExData* Data() const;
+
+    // The page's own data work, before the page's objects see a change (published as
+    // "PageDataChanged").
+    virtual void PageDataChanged() {}
+    // The symbol of a point on the page's curves (published as "CurveDrawPoint").
+    virtual void CurveDrawPoint(TCurvePoint& point) { Q_UNUSED(point); }
 
 protected:
     // Loads the stored page NAME and points every file reference of it at referencesFile.

@@ -79,16 +79,6 @@ QString SchoolAgeCorrectionText(const TGExPatientData& patient) {
 }
 
 TFormZeb_B2::TFormZeb_B2(QWidget* owner) : TMainGraphSchool(owner) {
-    handlers().add("PageDataChanged",
-                   TGExSomethingChangedEvent(
-                       [this](QObject*, TGExCustomData*, TGExDataChangedEventType type, bool) {
-                           if (type == dceBeforeNotifyChildren)
-                               PageDataChanged();
-                       }));
-    handlers().add("CurveDrawPoint",
-                   TOnDrawPointEvent([this](bool, bool, bool, bool, bool, TCurvePoint& point) {
-                       CurveDrawPoint(point);
-                   }));
     handlers().add("NomogramDraw",
                    TGExGraphDrawEvent([this](TGExGenericGraphObject* sender, TGExManager* manager,
                                              TGraphDrawingKind kind, bool afterItems) {

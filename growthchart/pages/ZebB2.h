@@ -14,8 +14,8 @@ public:
     Q_INVOKABLE explicit TFormZeb_B2(QWidget* owner = nullptr);
 
     // The page's layout, scales and texts for the child, after the visits' ages.
-    void PageDataChanged();
-    void CurveDrawPoint(TCurvePoint& point);
+    void PageDataChanged() override;
+    void CurveDrawPoint(TCurvePoint& point) override;
     void NomogramDraw(TGExGenericGraphObject* nomogram, TGCustomDrawer& drawer);
     void PubertyDiagramDraw(TGExGenericGraphObject* chart, TGCustomDrawer& drawer);
 
